@@ -1,0 +1,132 @@
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+class QTemporaryDir;
+
+// Connection to a Firebird database file through Qt's QIBASE driver, embedded
+// engine. Errors are thrown as AppError and name the component.
+class TIBConnection
+{
+public:
+    explicit TIBConnection(QString name);
+    ~TIBConnection();
+    TIBConnection(const TIBConnection&) = delete;
+    TIBConnection& operator=(const TIBConnection&) = delete;
+
+    const QString& name() const { return m_name; }
+
+    QString databaseName;
+    QString userName;
+    QString charSet = QStringLiteral("utf8");
+
+    bool connected() const;
+    void open();
+    void close();
+
+    QSqlDatabase database() const;
+
+    // The Qt driver used for every connection; tests point it elsewhere to
+    // see the missing-driver error.
+    static QString driverName;
+
+    // Removes this process's private bank copies; used when the process is
+    // about to end without running destructors.
+    static void removePrivateCopies();
+
+private:
+    QString m_name;
+    QString m_qtConnection;
+    QString m_attachedPath;
+    std::unique_ptr<QTemporaryDir> m_copyDir;
+};
+
+class TSQLTransaction
+{
+public:
+    TSQLTransaction(QString name, TIBConnection& db) : m_name(std::move(name)), m_db(db) {}
+
+    bool active() const;
+    // Starts the transaction if it is not running yet.
+    void startTransaction();
+    // Ends it without committing anything: the program never writes.
+    void endTransaction();
+
+private:
+    QString m_name;
+    TIBConnection& m_db;
+    bool m_active = false;
+};
+
+// A query that reads all its rows into memory when it opens, with a current row,
+// locate by one or more key fields and field reads by name. Key values compare
+// by value, not by type: a 32-bit and a 64-bit integer 7 are equal.
+class TSQLQuery
+{
+public:
+    TSQLQuery(QString name, TIBConnection& db, TSQLTransaction& transaction);
+
+    const QString& name() const { return m_name; }
+
+    QString sql;
+
+    // Field lists ("EROTISIAA" or "EROTISIAA;APANTISIAA") indexed at open time.
+    void setIndexedKeys(const QStringList& keyFieldLists) { m_indexedKeys = keyFieldLists; }
+
+    bool active() const { return m_active && m_db.connected(); }
+    // Reconnects the connection when it is closed, then fetches every row.
+    void open();
+    void close();
+
+    int recordCount() const;
+    int currentRow() const { return m_current; }
+    QStringList fieldNames() const { return m_fieldNames; }
+
+    // First row in row order whose fields equal the values; on success it
+    // becomes the current row.
+    bool locate(const QString& keyFields, const QVariantList& values);
+    bool locate(const QString& keyField, const QVariant& value);
+
+    // Current row's field; NULL reads as "" and 0.
+    QString fieldAsString(const QString& field) const;
+    qint64 fieldAsLargeInt(const QString& field) const;
+    int fieldAsInteger(const QString& field) const;
+    bool fieldIsNull(const QString& field) const;
+
+    // Moves the current row (0-based); for tools that walk every row.
+    void setCurrentRow(int row);
+
+private:
+    using Index = QHash<QString, int>;
+
+    [[noreturn]] void fail(const QString& message) const;
+    void requireActive() const;
+    QList<int> columnsOf(const QString& keyFields) const;
+    int column(const QString& field) const;
+    const QVariant& value(int column) const;
+    QString rowKey(int row, const QList<int>& columns) const;
+    const Index& indexFor(const QString& keyFields);
+
+    QString m_name;
+    TIBConnection& m_db;
+    TSQLTransaction& m_transaction;
+    QStringList m_indexedKeys;
+
+    bool m_active = false;
+    QStringList m_fieldNames;
+    QHash<QString, int> m_columnByName; // upper-case name -> column
+    std::vector<QVariant> m_values;     // row-major
+    int m_current = -1;
+    QHash<QString, Index> m_indexes; // normalised field list -> key -> first row
+};
+
+// Canonical text of a key value: integers of any width, integral doubles and
+// numeric strings of numeric fields compare equal when their values are.
+QString canonicalKey(const QVariant& value);

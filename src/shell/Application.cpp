@@ -1,0 +1,74 @@
+#include "shell/Application.h"
+
+#include "questionbank/AppError.h"
+#include "questionbank/SqlQuery.h"
+#include "shell/ErrorReport.h"
+
+#include <QPushButton>
+
+#include <clocale>
+#include <cstdio>
+#include <exception>
+#include <unistd.h>
+
+namespace {
+
+TApplication::ReportAnswer& reportAnswer()
+{
+    static TApplication::ReportAnswer answer;
+    return answer;
+}
+
+QMessageBox::StandardButton askPerson(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf16(kApplicationTitle), text,
+                    QMessageBox::Ok | QMessageBox::Abort);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("ErrorReport"));
+    const int result = box.exec();
+    return result == QMessageBox::Abort ? QMessageBox::Abort : QMessageBox::Ok;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(QStringLiteral("aitherodromos"));
+    setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
+    setApplicationVersion(QStringLiteral(AITHERODROMOS_VERSION));
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError& e) {
+        showException(e.message());
+    } catch (const std::exception& e) {
+        showException(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        showException(QStringLiteral("Άγνωστο σφάλμα"));
+    }
+    return false;
+}
+
+void TApplication::showException(const QString& message)
+{
+    const QString text = errorReportText(message);
+    const QMessageBox::StandardButton choice = reportAnswer() ? reportAnswer()(text) : askPerson(text);
+    if (choice == QMessageBox::Abort)
+        abortProgram();
+}
+
+void TApplication::setReportAnswer(ReportAnswer answer)
+{
+    reportAnswer() = std::move(answer);
+}
+
+void TApplication::abortProgram()
+{
+    TIBConnection::removePrivateCopies();
+    std::fflush(nullptr);
+    _exit(0);
+}

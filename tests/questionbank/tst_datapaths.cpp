@@ -1,0 +1,77 @@
+#include "questionbank/DataPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Data paths: current directory + tail, names matched regardless of letter case.
+class TestDataPaths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void resolves_data()
+    {
+        QTest::addColumn<QStringList>("existing"); // folders end with '/'
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("exact") << QStringList{"Images/", "Images/RT.FDB"} << "\\Images\\RT.FDB"
+                               << "Images/RT.FDB";
+        QTest::addRow("lower-case folder on disk")
+            << QStringList{"images/", "images/RT.FDB"} << "\\Images\\RT.FDB" << "images/RT.FDB";
+        QTest::addRow("upper-case names on disk")
+            << QStringList{"IMAGES/", "IMAGES/rt.fdb"} << "\\Images\\RT.FDB" << "IMAGES/rt.fdb";
+        QTest::addRow("result file written one way, tested another")
+            << QStringList{"Images/", "Images/Rorizevor.Dat"} << "\\Images\\rorizevor.Dat"
+            << "Images/Rorizevor.Dat";
+        QTest::addRow("new file keeps the given spelling")
+            << QStringList{"iMaGeS/"} << "\\Images\\Rorizevor.Dat" << "iMaGeS/Rorizevor.Dat";
+        QTest::addRow("missing folder keeps the given spelling")
+            << QStringList{} << "\\images\\FEK.pdf" << "images/FEK.pdf";
+        QTest::addRow("forward slashes") << QStringList{"IMAGES/", "IMAGES/fek.PDF"}
+                                         << "/images/FEK.pdf" << "IMAGES/fek.PDF";
+        QTest::addRow("Greek names") << QStringList{"Εικόνες/", "Εικόνες/Αρχείο.jpg"}
+                                     << "\\ΕΙΚΌΝΕΣ\\αρχείο.JPG" << "Εικόνες/Αρχείο.jpg";
+        QTest::addRow("exact spelling wins over another")
+            << QStringList{"images/", "Images/", "Images/a.jpg"} << "\\Images\\a.jpg"
+            << "Images/a.jpg";
+        QTest::addRow("folder tail keeps its separator")
+            << QStringList{"IMAGES/"} << "\\images\\" << "IMAGES/";
+    }
+
+    void resolves()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(QString, tail);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        for (const QString& entry : existing) {
+            if (entry.endsWith('/')) {
+                QVERIFY(QDir(dir.path()).mkpath(entry));
+            } else {
+                QFile file(dir.filePath(entry));
+                QVERIFY(file.open(QIODevice::WriteOnly));
+            }
+        }
+        QCOMPARE(resolvePathCaseInsensitive(dir.path(), tail), dir.path() + '/' + expected);
+    }
+
+    void followsTheCurrentDirectory()
+    {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        QDir(second.path()).mkpath("images");
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(first.path());
+        const QString a = dataPath(kBankTail);
+        QDir::setCurrent(second.path());
+        const QString b = dataPath(kBankTail);
+        QDir::setCurrent(previous);
+        QCOMPARE(a, QDir(first.path()).canonicalPath() + "/Images/RT.FDB");
+        QCOMPARE(b, QDir(second.path()).canonicalPath() + "/images/RT.FDB");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataPaths)
+#include "tst_datapaths.moc"

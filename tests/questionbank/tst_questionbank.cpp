@@ -1,0 +1,282 @@
+#include "questionbank/AppError.h"
+#include "questionbank/rtdm.h"
+#include "testutil/FixtureDb.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The data module against real fixture banks.
+class TestQuestionBank : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_work;
+    QString m_previousDir;
+
+    static QString errorOf(const std::function<void()>& action)
+    {
+        try {
+            action();
+        } catch (const AppError& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        m_previousDir = QDir::currentPath();
+        const QString error = makeBankFolder(
+            m_work.path(), FixtureDb::schemaSql() + FixtureDb::dataFile("small_bank.sql"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QDir::setCurrent(m_work.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(m_previousDir); }
+
+    void cleanup() { TIBConnection::driverName = QStringLiteral("QIBASE"); }
+
+    void closedUntilConnected()
+    {
+        Tdm dm;
+        QVERIFY(!dm.db.connected());
+        QVERIFY(!dm.sqlErotiseis.active());
+        QVERIFY(!dm.sqlApantiseis.active());
+        const QString error = errorOf([&] { dm.findErotisi(10); });
+        QVERIFY2(error.contains("sqlErotiseis") && error.contains("ανενεργό"), qPrintable(error));
+        QVERIFY(errorOf([&] { dm.findApantisi(10, 1); }).contains("sqlApantiseis"));
+    }
+
+    void questionLookupsAndNulls()
+    {
+        Tdm dm;
+        dm.connectBank();
+        QCOMPARE(dm.db.databaseName, m_work.path() + "/Images/RT.FDB");
+        QCOMPARE(dm.sqlErotiseis.recordCount(), 4);
+
+        QVERIFY(dm.findErotisi(10));
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EROTISI"), QString("Πόσα Ohm έχει ο αντιστάτης;"));
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EIKONA"), QString("0"));
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("KEFALAIO"), 1);
+
+        QVERIFY(dm.findErotisi(700));
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EROTISI"), QString());
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EIKONA"), QString());
+        // The driver reads a NULL integer as "0" through toString(); we read "".
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("KEFALAIO"), QString());
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("KEFALAIO"), 0);
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("kat1"), 0);
+
+        QVERIFY(!dm.findErotisi(11));
+        // A failed locate keeps the current row.
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("EROTISIAA"), 700);
+        QVERIFY(errorOf([&] { dm.sqlErotiseis.fieldAsString("NOSUCH"); }).contains("NOSUCH"));
+    }
+
+    void answerLookups_data()
+    {
+        QTest::addColumn<int>("erotisi");
+        QTest::addColumn<int>("apantisi");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("sosto");
+        QTest::addRow("correct answer") << 10 << 2 << true << "100 Ω" << -1;
+        QTest::addRow("SOSTO 1 is not correct") << 10 << 3 << true << "1 kΩ" << 1;
+        QTest::addRow("NULL SOSTO reads 0") << 10 << 4 << true << "10 kΩ" << 0;
+        QTest::addRow("first of duplicates wins") << 10 << 1 << true << "10 Ω" << 0;
+        QTest::addRow("two-answer question has no 3") << 600 << 3 << false << "" << 0;
+        QTest::addRow("two-answer question has 2") << 600 << 2 << true << "Ποιο είναι το σήμα μου;" << -1;
+        QTest::addRow("NULL text reads empty") << 700 << 1 << true << "" << 0;
+        QTest::addRow("unknown question") << 9999 << 1 << false << "" << 0;
+    }
+
+    void answerLookups()
+    {
+        QFETCH(int, erotisi);
+        QFETCH(int, apantisi);
+        QFETCH(bool, found);
+        QFETCH(QString, text);
+        QFETCH(int, sosto);
+        Tdm dm;
+        dm.connectBank();
+        QCOMPARE(dm.findApantisi(erotisi, apantisi), found);
+        if (found) {
+            QCOMPARE(dm.sqlApantiseis.fieldAsString("APANTISI"), text);
+            QCOMPARE(dm.sqlApantiseis.fieldAsInteger("SOSTO"), sosto);
+        }
+    }
+
+    void valuesNotTypesAreCompared()
+    {
+        Tdm dm;
+        dm.connectBank();
+        // EROTISIAA is 32-bit in the question table and 64-bit in the answer table.
+        QVERIFY(dm.sqlErotiseis.locate("EROTISIAA", QVariant(qint64(600))));
+        QVERIFY(dm.sqlErotiseis.locate("erotisiaa", QVariant(int(600))));
+        QVERIFY(dm.sqlErotiseis.locate("EROTISIAA", QVariant(600.0)));
+        QVERIFY(dm.sqlApantiseis.locate("EROTISIAA;APANTISIAA", {int(600), short(2)}));
+        QCOMPARE(dm.sqlApantiseis.fieldAsInteger("AA"), 7);
+        QVERIFY(dm.sqlApantiseis.locate("erotisiaa; apantisiaa", {qint64(600), qint64(2)}));
+        QVERIFY(!dm.sqlApantiseis.locate("EROTISIAA;APANTISIAA", {600, QVariant()}));
+    }
+
+    void narrowingTheQuestionQuery()
+    {
+        Tdm dm;
+        dm.connectBank();
+        for (int id : {10, 600, 700, 800})
+            QVERIFY(dm.findErotisi(id));
+
+        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE KAT1_A=1;");
+        QCOMPARE(dm.sqlErotiseis.recordCount(), 1);
+        QVERIFY(dm.findErotisi(700));
+        QVERIFY(!dm.findErotisi(10));  // NULL flag
+        QVERIFY(!dm.findErotisi(600)); // flag 0
+        // The answer query keeps every answer.
+        QVERIFY(dm.findApantisi(10, 2));
+
+        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE ENTRY=1;");
+        QVERIFY(dm.findErotisi(10));
+        QVERIFY(dm.findErotisi(800));
+        QVERIFY(!dm.findErotisi(700));
+    }
+
+    // The index must answer exactly what a scan in row order answers.
+    void indexAgreesWithScan()
+    {
+        QTemporaryDir dir;
+        QString sql = "CREATE TABLE T (AA INTEGER, A INTEGER, B BIGINT, S VARCHAR(10));\n";
+        QRandomGenerator random(7);
+        for (int row = 0; row < 300; ++row) {
+            const int a = random.bounded(20);
+            const QString b = random.bounded(10) == 0 ? "NULL" : QString::number(random.bounded(5));
+            sql += QString("INSERT INTO T VALUES (%1, %2, %3, 'x%4');\n").arg(row).arg(a).arg(b).arg(a % 3);
+        }
+        const QString error = FixtureDb::build(dir.filePath("t.fdb"), sql);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        TIBConnection db("db");
+        db.databaseName = dir.filePath("t.fdb");
+        db.userName = "SYSDBA";
+        TSQLTransaction tr("tr", db);
+        TSQLQuery query("q", db, tr);
+        query.sql = "SELECT * FROM T";
+        query.open();
+
+        auto scan = [&](int a, const QVariant& b) {
+            for (int row = 0; row < query.recordCount(); ++row) {
+                query.setCurrentRow(row);
+                const bool bMatches = b.isNull() ? query.fieldIsNull("B")
+                                                 : !query.fieldIsNull("B") &&
+                                                       query.fieldAsLargeInt("B") == b.toLongLong();
+                if (query.fieldAsInteger("A") == a && bMatches)
+                    return row;
+            }
+            return -1;
+        };
+        for (int a = -1; a <= 20; ++a) {
+            for (const QVariant& b : {QVariant(), QVariant(0), QVariant(qint64(3)), QVariant(9)}) {
+                const int expected = scan(a, b);
+                const bool found = query.locate("A;B", {a, b});
+                QCOMPARE(found, expected >= 0);
+                if (found)
+                    QCOMPARE(query.currentRow(), expected);
+            }
+        }
+        QVERIFY(query.locate("S", QVariant("x2")));
+        QCOMPARE(query.fieldAsString("S"), QString("x2"));
+    }
+
+    void charsetsBlobsAndLowerCaseTables()
+    {
+        QTemporaryDir dir;
+        const QString error =
+            makeBankFolder(dir.path(), FixtureDb::dataFile("charsets_bank.sql"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Tdm dm;
+        dm.connectBank();
+        QDir::setCurrent(previous);
+        QVERIFY(dm.findErotisi(701));
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EROTISI"), QString("Ποια είναι η ελληνική κλήση;"));
+        QCOMPARE(dm.sqlErotiseis.fieldAsString("EIKONA"), QString("εικόνα"));
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("KEFALAIO"), 3);
+        QVERIFY(dm.findApantisi(701, 2));
+        QCOMPARE(dm.sqlApantiseis.fieldAsString("APANTISI"),
+                 QString("Δεύτερη απάντηση με ελληνικά: ωραία"));
+        QCOMPARE(dm.sqlApantiseis.fieldAsInteger("SOSTO"), -1);
+        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE KAT1_A=1;");
+        QVERIFY(dm.findErotisi(701));
+    }
+
+    void fetchErrorIsRaised()
+    {
+        QTemporaryDir dir;
+        const QString error = makeBankFolder(dir.path(), FixtureDb::dataFile("fetch_error_bank.sql"));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Tdm dm;
+        const QString message = errorOf([&] { dm.connectBank(); });
+        QDir::setCurrent(previous);
+        QVERIFY2(message.contains("sqlErotiseis"), qPrintable(message));
+        QVERIFY(!dm.sqlErotiseis.active());
+        QVERIFY(!dm.sqlApantiseis.active());
+    }
+
+    void missingFileIsReportedAndRetried()
+    {
+        QTemporaryDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        Tdm dm;
+        const QString first = errorOf([&] { dm.connectBank(); });
+        QDir::setCurrent(previous);
+        QVERIFY2(first.startsWith("db: "), qPrintable(first));
+        QVERIFY2(first.contains(dir.path() + "/Images/RT.FDB"), qPrintable(first));
+        QVERIFY2(first.contains("\n -"), qPrintable(first)); // the client library's lines
+        QVERIFY(!dm.db.connected());
+        QVERIFY(!dm.sqlErotiseis.active());
+        QVERIFY(!dm.sqlApantiseis.active());
+
+        // Opening the question query while disconnected tries to connect again.
+        const QString again = errorOf([&] { dm.selectErotiseis("SELECT * FROM EROTISEISN"); });
+        QCOMPARE(again, first);
+        // ...and succeeds once the file is there.
+        dm.db.databaseName = m_work.path() + "/Images/RT.FDB";
+        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE ENTRY=1;");
+        QVERIFY(dm.findErotisi(10));
+    }
+
+    void disconnectClosesQueries()
+    {
+        Tdm dm;
+        dm.connectBank();
+        dm.disconnectBank();
+        QVERIFY(!dm.db.connected());
+        QVERIFY(errorOf([&] { dm.findErotisi(10); }).contains("ανενεργό"));
+        dm.disconnectBank(); // twice does nothing
+        dm.selectErotiseis("SELECT * FROM EROTISEISN");
+        QVERIFY(dm.findErotisi(10));
+    }
+
+    void missingDriverIsNamed()
+    {
+        TIBConnection::driverName = "QIBASE_ABSENT";
+        Tdm dm;
+        const QString error = errorOf([&] { dm.connectBank(); });
+        QVERIFY2(error.contains("libfbclient") && error.contains("Ελέγξτε την εγκατάσταση"),
+                 qPrintable(error));
+        QVERIFY(error.startsWith("db: "));
+        QVERIFY(!dm.sqlErotiseis.active());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuestionBank)
+#include "tst_questionbank.moc"
