@@ -159,20 +159,51 @@ QByteArray resultSheetBytes(const ResultSheet& sheet)
     return text.toUtf8();
 }
 
+namespace {
+
+// Writes all of bytes, retrying after a short write; false when the device
+// refuses, with its reason in *reason.
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString* reason)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *reason = device.errorString();
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
 void writeResultSheet(QIODevice& device, const ResultSheet& sheet)
 {
-    const QByteArray bytes = resultSheetBytes(sheet);
-    if (device.write(bytes) != bytes.size())
-        throw AppError(QStringLiteral("Η εγγραφή του φύλλου αποτελεσμάτων απέτυχε: %1")
-                           .arg(device.errorString()));
+    QString reason;
+    if (!writeAll(device, resultSheetBytes(sheet), &reason))
+        throw AppError(
+            QStringLiteral("Η εγγραφή του φύλλου αποτελεσμάτων απέτυχε: %1").arg(reason));
 }
 
 void saveResultSheet(const QString& path, const ResultSheet& sheet)
 {
+    // Unbuffered, because a buffered QFileDevice takes a short write (a full
+    // disk, a size limit) for success and would commit a truncated sheet.
     QSaveFile file(path);
-    const QByteArray bytes = resultSheetBytes(sheet);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        const QString reason = file.errorString();
+    QString reason;
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!saved)
+        reason = file.errorString();
+    else
+        saved = writeAll(file, resultSheetBytes(sheet), &reason);
+    if (saved) {
+        saved = file.commit();
+        if (!saved)
+            reason = file.errorString();
+    }
+    if (!saved) {
         file.cancelWriting();
         throw AppError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου αποτελεσμάτων "
                                       "«%1»: %2")

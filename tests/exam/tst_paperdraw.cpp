@@ -1,7 +1,7 @@
 #include "exam/PaperDraw.h"
 #include "exam/unTestState.h"
-#include "questionbank/AppError.h"
 #include "questionbank/rtdm.h"
+#include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
 
 #include <QDir>
@@ -73,16 +73,6 @@ bool sentinelsKept(int from)
             return false;
     }
     return true;
-}
-
-QString errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AppError& e) {
-        return e.message();
-    }
-    return {};
 }
 
 std::uint32_t fixedTick()
@@ -310,7 +300,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
         std::mt19937 generator(1);
-        const QString error = errorOf([&] { drawPaper(*m_thin, type, generator); });
+        const QString error = appErrorText([&] { drawPaper(*m_thin, type, generator); });
         for (const QString& part : expected)
             QVERIFY2(error.contains(part), qPrintable(error));
         for (const QString& part : absent)
