@@ -1,5 +1,6 @@
 #include "exam/Scoring.h"
 #include "exam/unTestState.h"
+#include "testutil/AppErrorText.h"
 
 #include <QtTest>
 
@@ -141,6 +142,17 @@ private slots:
         }
         QCOMPARE(sheet[50][5], QString("Σωστό"));
         QCOMPARE(sheet[49][5], QString("Λάθος"));
+    }
+
+    // A position outside 1 to 100 is refused rather than reaching past the table.
+    void slotIndexOutsideTheTable()
+    {
+        for (int k : {0, -1, TErotiseis::kCapacity + 1}) {
+            QVERIFY(appErrorText([&] { Erotiseis[k].Epilogi = 1; }).contains(QString::number(k)));
+            QVERIFY(!appErrorText([&] { std::as_const(Erotiseis)[k]; }).isEmpty());
+        }
+        Erotiseis[TErotiseis::kCapacity].Epilogi = 4;
+        QCOMPARE(Erotiseis[TErotiseis::kCapacity].Epilogi, 4);
     }
 };
 

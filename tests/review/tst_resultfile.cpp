@@ -109,7 +109,7 @@ private slots:
             int kefalaio, id, epilogi, sosto;
         };
         const QList<Row> rows{{1, 17, 2, 2}, {1, 348, 0, 3}, {2, 600, 4, 1}, {4, 800, 0, 0}};
-        ErotiseisCount = rows.size();
+        ErotiseisCount = static_cast<int>(rows.size());
         for (int k = 1; k <= ErotiseisCount; ++k) {
             const Row& row = rows[k - 1];
             Erotiseis[k].Kefalaio = row.kefalaio;
