@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+// One question slot of the exam paper.
+struct TErotisi
+{
+    QString Eikona;  // picture name, "0" when the question has none
+    QString Erotisi; // question text
+    int ErotisiAA = 0;
+    int ExamType = 0; // exam type the slot was loaded for
+    int Kefalaio = 0;
+    std::array<QString, 5> Apantisi; // answers 1 to 4; element 0 is unused
+    int Epilogi = 0;                 // marked answer, 0 = none
+    int Sosto = 0;                   // correct answer, 0 = none marked in the bank
+    bool Confirmed = false;
+};
+
+// The paper's slots, indexed 1 to 100. An index outside that range throws
+// AppError instead of reaching memory that is not a slot.
+class TErotiseis
+{
+public:
+    static constexpr int kCapacity = 100;
+
+    TErotisi& operator[](int k);
+    const TErotisi& operator[](int k) const;
+
+private:
+    std::array<TErotisi, kCapacity> m_slots;
+};
+
+// The exam state of the exam window's module. It lives from program start to
+// program end; nothing resets it between exams except the writes of the draw,
+// the loading and the answering flow.
+extern TErotiseis Erotiseis;
+extern int CurrentErotisi;
+extern int RemainingErotiseis;
+extern bool TestRunning;
+extern int ErotiseisCount;
+extern int RangeFrom;
+extern int RangeTo;
+extern int ExamType;
+
+// Back to the state at program start; for tests, which run several exams in one process.
+void resetExamStateForTesting();

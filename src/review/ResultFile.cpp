@@ -1,0 +1,255 @@
+#include "review/ResultFile.h"
+
+#include "questionbank/AppError.h"
+#include "questionbank/DataPaths.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace {
+
+constexpr QChar kDelimiter = u'|';
+constexpr QChar kQuote = u'"';
+constexpr QChar kBlank = u' ';
+
+bool needsQuotes(const QString& field)
+{
+    for (QChar c : field) {
+        if (c.unicode() <= 32 || c == kQuote || c == kDelimiter)
+            return true;
+    }
+    return false;
+}
+
+QString fieldText(const QString& field)
+{
+    if (!needsQuotes(field))
+        return field;
+    QString quoted = field;
+    quoted.replace(kQuote, QStringLiteral("\"\""));
+    return kQuote + quoted + kQuote;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+QString decode(const QByteArray& bytes)
+{
+    // Only the one mark at the start is dropped; a second one is text.
+    const auto flags = QStringConverter::Flag::ConvertInitialBom;
+    const auto b0 = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[0]) : 1;
+    const auto b1 = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[1]) : 1;
+    if (b0 == 0xFF && b1 == 0xFE)
+        return QStringDecoder(QStringConverter::Utf16LE, flags).decode(bytes.mid(2));
+    if (b0 == 0xFE && b1 == 0xFF)
+        return QStringDecoder(QStringConverter::Utf16BE, flags).decode(bytes.mid(2));
+    if (b0 != 0 && b1 == 0)
+        return QStringDecoder(QStringConverter::Utf16LE, flags).decode(bytes);
+    if (b0 == 0 && b1 != 0)
+        return QStringDecoder(QStringConverter::Utf16BE, flags).decode(bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QStringDecoder(QStringConverter::Utf8, flags).decode(bytes.mid(3));
+    return QStringDecoder(QStringConverter::Utf8, flags).decode(bytes);
+}
+
+class SheetParser
+{
+public:
+    explicit SheetParser(QString text) : m_text(std::move(text)) {}
+
+    QList<QStringList> records()
+    {
+        QList<QStringList> records;
+        while (m_pos < m_text.size()) {
+            QStringList record = nextRecord();
+            if (record.size() == 1 && record.front().isEmpty())
+                continue;
+            records << record;
+        }
+        return records;
+    }
+
+private:
+    QStringList nextRecord()
+    {
+        QStringList fields;
+        for (;;) {
+            fields << nextField();
+            if (m_pos < m_text.size() && m_text[m_pos] == kDelimiter) {
+                ++m_pos;
+                continue;
+            }
+            if (m_pos < m_text.size()) {
+                const bool crLf = m_text[m_pos] == u'\r' && m_pos + 1 < m_text.size() &&
+                                  m_text[m_pos + 1] == u'\n';
+                m_pos += crLf ? 2 : 1;
+            }
+            return fields;
+        }
+    }
+
+    // Leaves m_pos on the "|" or line end after the field, or at the end.
+    QString nextField()
+    {
+        qsizetype start = skipBlanks(m_pos);
+        if (start < m_text.size() && m_text[start] == kQuote) {
+            m_pos = start + 1;
+            return quotedField();
+        }
+        start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != kDelimiter && !isLineEnd(m_text[m_pos]))
+            ++m_pos;
+        return m_text.mid(start, m_pos - start);
+    }
+
+    QString quotedField()
+    {
+        QString value;
+        while (m_pos < m_text.size()) {
+            const QChar c = m_text[m_pos];
+            if (c != kQuote) {
+                value += c;
+                ++m_pos;
+                continue;
+            }
+            if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == kQuote) {
+                value += kQuote;
+                m_pos += 2;
+                continue;
+            }
+            const qsizetype after = skipBlanks(m_pos + 1);
+            if (after >= m_text.size() || m_text[after] == kDelimiter || isLineEnd(m_text[after])) {
+                m_pos = after;
+                return value;
+            }
+            value += kQuote;
+            ++m_pos;
+        }
+        return value; // left open at the end of the file
+    }
+
+    qsizetype skipBlanks(qsizetype from) const
+    {
+        while (from < m_text.size() && m_text[from] == kBlank)
+            ++from;
+        return from;
+    }
+
+    QString m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+QByteArray resultSheetBytes(const ResultSheet& sheet)
+{
+    QString text;
+    for (const QStringList& row : sheet) {
+        for (qsizetype j = 0; j < row.size(); ++j) {
+            if (j > 0)
+                text += kDelimiter;
+            text += fieldText(row[j]);
+        }
+        text += QStringLiteral("\r\n");
+    }
+    return text.toUtf8();
+}
+
+namespace {
+
+// Writes all of bytes, retrying after a short write; false when the device
+// refuses, with its reason in *reason.
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString* reason)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = device.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) {
+            *reason = device.errorString();
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+} // namespace
+
+void writeResultSheet(QIODevice& device, const ResultSheet& sheet)
+{
+    QString reason;
+    if (!writeAll(device, resultSheetBytes(sheet), &reason))
+        throw AppError(
+            QStringLiteral("Η εγγραφή του φύλλου αποτελεσμάτων απέτυχε: %1").arg(reason));
+}
+
+void saveResultSheet(const QString& path, const ResultSheet& sheet)
+{
+    // Unbuffered, because a buffered QFileDevice takes a short write (a full
+    // disk, a size limit) for success and would commit a truncated sheet.
+    QSaveFile file(path);
+    QString reason;
+    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    if (!saved)
+        reason = file.errorString();
+    else
+        saved = writeAll(file, resultSheetBytes(sheet), &reason);
+    if (saved) {
+        saved = file.commit();
+        if (!saved)
+            reason = file.errorString();
+    }
+    if (!saved) {
+        file.cancelWriting();
+        throw AppError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου αποτελεσμάτων "
+                                      "«%1»: %2")
+                           .arg(path, reason));
+    }
+}
+
+ResultSheet parseResultSheet(const QByteArray& bytes)
+{
+    ResultSheet sheet = SheetParser(decode(bytes)).records();
+    qsizetype columns = 0;
+    for (const QStringList& row : sheet)
+        columns = qMax(columns, row.size());
+    for (QStringList& row : sheet) {
+        while (row.size() < columns)
+            row << QString();
+    }
+    return sheet;
+}
+
+ResultSheet readResultSheet(QIODevice& device)
+{
+    const QByteArray bytes = device.readAll();
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!device.isReadable() || (file && file->error() != QFileDevice::NoError))
+        throw AppError(QStringLiteral("Η ανάγνωση του φύλλου αποτελεσμάτων απέτυχε: %1")
+                           .arg(device.errorString()));
+    return parseResultSheet(bytes);
+}
+
+ResultSheet loadResultSheet(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Δεν ήταν δυνατό το άνοιγμα του αρχείου αποτελεσμάτων "
+                                      "«%1»: %2")
+                           .arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου αποτελεσμάτων "
+                                      "«%1»: %2")
+                           .arg(path, file.errorString()));
+    return parseResultSheet(bytes);
+}
+
+QString resultFilePath()
+{
+    return dataPath(kResultFileTail);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// The cells of a result grid: row 0 holds the column titles (its first cell is
+// the empty top-left corner), every later row one question of the paper.
+using ResultSheet = QList<QStringList>;
+
+// The sheet as the file holds it: UTF-8 without BOM, fields joined by "|",
+// CR LF after every line. A field with a character of code 0 to 32, a double
+// quote or "|" is quoted, its double quotes doubled.
+QByteArray resultSheetBytes(const ResultSheet& sheet);
+
+// Writes the sheet to an open device; throws AppError with the device's reason.
+void writeResultSheet(QIODevice& device, const ResultSheet& sheet);
+
+// Replaces the file at path as a whole: the sheet goes to a temporary file in
+// the same folder that is then renamed over the old one, so a failure leaves
+// the earlier sheet intact. Throws AppError naming the path and the reason.
+void saveResultSheet(const QString& path, const ResultSheet& sheet);
+
+// Reads a sheet: a UTF-8 BOM is skipped; UTF-16 is recognised by its BOM or
+// by a zero byte in the first two; CR, LF and CR LF end records; quoted fields
+// may hold "|", line ends and doubled quotes; empty lines are skipped. The
+// first record is the title row. Rows are padded with empty cells to the
+// widest record.
+ResultSheet parseResultSheet(const QByteArray& bytes);
+
+// Reads the whole device; throws AppError with the device's reason.
+ResultSheet readResultSheet(QIODevice& device);
+
+// Opens path for reading only; throws AppError naming the path and the reason.
+ResultSheet loadResultSheet(const QString& path);
+
+// The result file under the current directory, found without regard to letter case.
+QString resultFilePath();
