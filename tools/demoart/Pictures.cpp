@@ -312,12 +312,8 @@ void piFilter(Sketch& s)
 
 void componentGrid(Sketch& s)
 {
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::gray, 1));
-    p.drawLine(QPointF(140, 10), QPointF(140, 278));
-    p.drawLine(QPointF(10, 144), QPointF(270, 144));
-    p.restore();
+    s.line(P(140, 10), P(140, 278), QPen(Qt::gray, 1));
+    s.line(P(10, 144), P(270, 144), QPen(Qt::gray, 1));
     s.text(P(16, 22), QStringLiteral("1"), Qt::AlignLeft);
     s.text(P(156, 22), QStringLiteral("2"), Qt::AlignLeft);
     s.text(P(16, 166), QStringLiteral("3"), Qt::AlignLeft);
@@ -384,12 +380,8 @@ void blockCwTransmitter(Sketch& s)
 
 void antDipole(Sketch& s)
 {
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::gray, 5));
-    p.drawLine(QPointF(20, 250), QPointF(20, 70));
-    p.drawLine(QPointF(260, 250), QPointF(260, 70));
-    p.restore();
+    s.line(P(20, 250), P(20, 70), QPen(Qt::gray, 5));
+    s.line(P(260, 250), P(260, 70), QPen(Qt::gray, 5));
     s.wire({P(10, 250), P(270, 250)});
     s.wire({P(20, 80), P(36, 80)});
     s.wire({P(244, 80), P(260, 80)});
@@ -397,10 +389,7 @@ void antDipole(Sketch& s)
     s.insulator(P(240, 80));
     s.wire({P(44, 80), P(134, 80)});
     s.wire({P(146, 80), P(236, 80)});
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(134, 75, 12, 10));
-    p.restore();
+    s.whiteBox(QRectF(134, 75, 12, 10));
     s.coax(P(140, 85), P(140, 250));
     s.text(P(132, 180), QStringLiteral("ομοαξονικό\nκαλώδιο"), Qt::AlignRight);
     s.dimension(P(40, 50), P(240, 50), QStringLiteral("L"));
@@ -408,21 +397,14 @@ void antDipole(Sketch& s)
 
 void antYagi(Sketch& s)
 {
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::black, 5));
-    p.drawLine(QPointF(40, 144), QPointF(240, 144));
-    p.restore();
+    s.line(P(40, 144), P(240, 144), QPen(Qt::black, 5));
     const qreal xs[] = {60, 130, 200};
     const qreal halves[] = {95, 86, 77};
     for (int i = 0; i < 3; ++i) {
         s.wire({P(xs[i], 144 - halves[i]), P(xs[i], 144 + halves[i])});
         s.text(P(xs[i], 258), QString::number(i + 1));
     }
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(124, 136, 12, 16));
-    p.restore();
+    s.whiteBox(QRectF(124, 136, 12, 16));
 }
 
 void antVerticalRadials(Sketch& s)
@@ -431,39 +413,18 @@ void antVerticalRadials(Sketch& s)
     const P base(140, 200);
     for (const P end :
          {P(20, 228), P(60, 258), P(140, 276), P(220, 258), P(260, 228), P(60, 210), P(220, 210)}) {
-        QPainter& p = s.painter();
-        p.save();
-        p.setPen(QPen(Qt::black, 1.5, Qt::DashLine));
-        p.drawLine(base, end);
-        p.restore();
+        s.line(base, end, QPen(Qt::black, 1.5, Qt::DashLine));
     }
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::black, 4));
-    p.drawLine(base, P(140, 40));
-    p.restore();
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(132, 190, 16, 10));
-    p.restore();
+    s.line(base, P(140, 40), QPen(Qt::black, 4));
+    s.whiteBox(QRectF(132, 190, 16, 10));
     s.dimension(P(170, 40), P(170, 190), QStringLiteral("λ/4"));
 }
 
 void antGroundPlane(Sketch& s)
 {
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::gray, 6));
-    p.drawLine(QPointF(140, 288), QPointF(140, 156));
-    p.restore();
-    p.save();
-    p.setPen(QPen(Qt::black, 4));
-    p.drawLine(QPointF(140, 140), QPointF(140, 30));
-    p.restore();
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(132, 140, 16, 12));
-    p.restore();
+    s.line(P(140, 288), P(140, 156), QPen(Qt::gray, 6));
+    s.line(P(140, 140), P(140, 30), QPen(Qt::black, 4));
+    s.whiteBox(QRectF(132, 140, 16, 12));
     for (const P end : {P(60, 228), P(220, 228), P(100, 200), P(180, 200)})
         s.wire({P(140, 152), end});
     s.dimension(P(170, 30), P(170, 138), QStringLiteral("λ/4"));
@@ -471,11 +432,7 @@ void antGroundPlane(Sketch& s)
 
 void antInvertedV(Sketch& s)
 {
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::gray, 6));
-    p.drawLine(QPointF(140, 250), QPointF(140, 70));
-    p.restore();
+    s.line(P(140, 250), P(140, 70), QPen(Qt::gray, 6));
     s.wire({P(10, 250), P(270, 250)});
     s.wire({P(140, 60), P(44, 196)});
     s.wire({P(140, 60), P(236, 196)});
@@ -483,10 +440,7 @@ void antInvertedV(Sketch& s)
     s.insulator(P(234, 200));
     s.wire({P(43, 204), P(30, 250)});
     s.wire({P(237, 204), P(250, 250)});
-    p.save();
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(133, 54, 14, 12));
-    p.restore();
+    s.whiteBox(QRectF(133, 54, 14, 12));
     s.coax(P(148, 66), P(148, 250));
 }
 
@@ -507,11 +461,7 @@ void patternDipole(Sketch& s)
             lobes.lineTo(point);
     }
     s.painter().drawPath(lobes);
-    QPainter& p = s.painter();
-    p.save();
-    p.setPen(QPen(Qt::black, 5));
-    p.drawLine(QPointF(105, 144), QPointF(175, 144));
-    p.restore();
+    s.line(P(105, 144), P(175, 144), QPen(Qt::black, 5));
     s.text(P(190, 158), QStringLiteral("δίπολο"), Qt::AlignLeft);
 }
 
@@ -588,10 +538,7 @@ void coaxLayers(Sketch& s)
         const char* number;
     } parts[] = {{65, 174, "4"}, {135, 169, "3"}, {185, 161, "2"}, {235, 149, "1"}};
     for (const auto& part : parts) {
-        p.save();
-        p.setPen(QPen(Qt::black, 1));
-        p.drawLine(QPointF(part.x, part.bottom + 4), QPointF(part.x, 205));
-        p.restore();
+        s.line(P(part.x, part.bottom + 4), P(part.x, 205), QPen(Qt::black, 1));
         s.text(P(part.x, 218), QString::fromLatin1(part.number));
     }
 }

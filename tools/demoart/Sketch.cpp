@@ -35,10 +35,22 @@ void Sketch::wire(std::initializer_list<QPointF> points)
 
 void Sketch::dashed(QPointF a, QPointF b)
 {
+    line(a, b, QPen(Qt::darkGray, 1, Qt::DashLine));
+}
+
+void Sketch::line(QPointF a, QPointF b, const QPen& pen)
+{
     p_.save();
-    QPen pen(Qt::darkGray, 1, Qt::DashLine);
     p_.setPen(pen);
     p_.drawLine(a, b);
+    p_.restore();
+}
+
+void Sketch::whiteBox(const QRectF& r)
+{
+    p_.save();
+    p_.setBrush(Qt::white);
+    p_.drawRect(r);
     p_.restore();
 }
 

@@ -25,6 +25,9 @@ public:
 
     void wire(std::initializer_list<QPointF> points);
     void dashed(QPointF a, QPointF b);
+    void line(QPointF a, QPointF b, const QPen& pen);
+    // A white box over whatever lies below: feed points, centre insulators.
+    void whiteBox(const QRectF& r);
     void dot(QPointF p);
     void terminal(QPointF p);
     void text(QPointF p, const QString& s, Qt::Alignment align = Qt::AlignCenter);
