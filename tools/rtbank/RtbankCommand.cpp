@@ -60,7 +60,10 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
     QStringList warnings;
     const BankRows& rows = parsed.rows;
     for (const BankIssue& issue : rowIssues(rows)) {
-        // Issues of a source can only be about questions: its answers belong to them.
+        // A source numbers the answers of each question itself, so an answer
+        // issue can only follow from a duplicated question id, reported there.
+        if (issue.questionRow < 0)
+            continue;
         const SourceLocation& at = parsed.questionLocations[issue.questionRow];
         QString line = QStringLiteral("%1:%2: ερώτηση %3: %4")
                            .arg(at.file)
