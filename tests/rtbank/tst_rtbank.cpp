@@ -669,6 +669,11 @@ private slots:
             << QStringList{"check"} << int(RtbankUsage) << "η check θέλει";
         QTest::addRow("export without folder")
             << QStringList{"export", "RT.FDB"} << int(RtbankUsage) << "η export θέλει";
+        QTest::addRow("unknown option") << QStringList{"build", "x.rtq", "--force"}
+                                        << int(RtbankUsage) << "άγνωστη επιλογή «--force»";
+        QTest::addRow("check with a missing picture folder")
+            << QStringList{"check", TEST_DATA_DIR "/rtbank_good.rtq", "/nonexistent"}
+            << int(RtbankFailed) << "Ο φάκελος εικόνων \"/nonexistent\" δεν υπάρχει";
         QTest::addRow("check of a missing bank")
             << QStringList{"check", "/nonexistent/RT.FDB"} << int(RtbankFailed) << "δεν υπάρχει";
         QTest::addRow("build of a missing source")

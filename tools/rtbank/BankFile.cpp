@@ -3,6 +3,7 @@
 #include "questionbank/AppError.h"
 #include "questionbank/FbAdmin.h"
 #include "questionbank/FirebirdEnv.h"
+#include "questionbank/Kefalaia.h"
 #include "questionbank/SqlQuery.h"
 #include "rtbank/BankSource.h"
 
@@ -295,7 +296,9 @@ ExportResult exportBank(const BankRows& rows, const QString& dir)
         const QString name = chapter.key() >= 1 && chapter.key() <= 4
                                  ? QStringLiteral("chapter%1.rtq").arg(chapter.key())
                                  : QStringLiteral("chapter-other-%1.rtq").arg(chapter.key());
-        QString text = QStringLiteral("# Ερωτήσεις του κεφαλαίου %1\n").arg(chapter.key());
+        QString text = QStringLiteral("# Κεφάλαιο %1 %2\n")
+                           .arg(chapter.key())
+                           .arg(kefalaioTitle(chapter.key()));
         for (const QuestionRow* q : *chapter) {
             int last = 0;
             for (int k = 1; k <= 4; ++k) {

@@ -96,6 +96,8 @@ int check(const QStringList& args, QTextStream& out)
 {
     const QString bank = args[0];
     const QString imagesDir = args.size() > 1 ? args[1] : QFileInfo(bank).absolutePath();
+    if (!QFileInfo(imagesDir).isDir())
+        throw AppError(QStringLiteral("Ο φάκελος εικόνων \"%1\" δεν υπάρχει").arg(imagesDir));
     const BankRows rows = readBankFile(bank);
 
     out << QStringLiteral("Τράπεζα \"%1\": %2 ερωτήσεις, %3 απαντήσεις.\n")
@@ -179,6 +181,11 @@ int runRtbank(const QStringList& arguments, QTextStream& out, QTextStream& err)
         command == QStringLiteral("help")) {
         out << QString::fromUtf16(kUsage);
         return RtbankOk;
+    }
+    for (const QString& arg : args) {
+        if (arg.startsWith(QStringLiteral("--")) &&
+            !(command == QStringLiteral("build") && arg == QStringLiteral("--replace")))
+            return usageError(err, QStringLiteral("άγνωστη επιλογή «%1»").arg(arg));
     }
     try {
         if (command == QStringLiteral("build"))
