@@ -1,0 +1,713 @@
+#include "questionbank/AppError.h"
+#include "questionbank/Kefalaia.h"
+#include "questionbank/SqlQuery.h"
+#include "rtbank/BankFile.h"
+#include "rtbank/BankRules.h"
+#include "rtbank/RtbankCommand.h"
+#include "testutil/FixtureDb.h"
+#include "testutil/TestConfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+using Mutation = std::function<void(BankRows&)>;
+Q_DECLARE_METATYPE(Mutation)
+
+namespace {
+
+struct ToolRun
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun runTool(const QStringList& args)
+{
+    ToolRun run;
+    QTextStream out(&run.out);
+    QTextStream err(&run.err);
+    run.status = runRtbank(args, out, err);
+    out.flush();
+    err.flush();
+    return run;
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/") + name;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A bank that meets the paper composition with no margin to spare: every
+// block's set holds exactly as many ids as the largest block of its chapter.
+BankRows fullRows()
+{
+    struct Span
+    {
+        int from;
+        int count;
+        std::array<int, 4> sets;
+    };
+    const Span spans[] = {
+        {1, 50, {1, 1, 0, 0}},
+        {566, 30, {1, 1, 1, 1}},
+        {694, 20, {1, 1, 1, 1}},
+        {761, 40, {1, 0, 1, 0}},
+    };
+    BankRows rows;
+    for (const Span& span : spans) {
+        for (int id = span.from; id < span.from + span.count; ++id) {
+            QuestionRow q;
+            q.aa = rows.questions.size() + 1;
+            q.kefalaio = kefalaioOfId(id);
+            q.erotisiAA = id;
+            q.erotisi = QStringLiteral("Ερώτηση %1;").arg(id);
+            q.sets = span.sets;
+            rows.questions << q;
+            for (int k = 1; k <= 4; ++k) {
+                AnswerRow a;
+                a.aa = rows.answers.size() + 1;
+                a.erotisiAA = id;
+                a.apantisiAA = k;
+                a.apantisi = QStringLiteral("Απάντηση %1 της %2").arg(k).arg(id);
+                a.sosto = k == 2 ? kSostoCorrect : 0;
+                rows.answers << a;
+            }
+        }
+    }
+    rows.questions[0].eikona = QStringLiteral("Sxima1");
+    return rows;
+}
+
+QString sqlText(const QString& text)
+{
+    QString quoted = text;
+    quoted.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + quoted + u'\'';
+}
+
+// INSERTs for isql. The other keeper's form writes 0 as NULL, which the
+// program reads the same way.
+QString insertSql(const BankRows& rows, bool otherKeeper)
+{
+    const auto number = [&](qint64 n) {
+        return otherKeeper && n == 0 ? QStringLiteral("NULL") : QString::number(n);
+    };
+    QString sql;
+    for (const QuestionRow& q : rows.questions) {
+        sql += QStringLiteral("%1 (%2, %3, %4, %5, %6, %7, %8, %9, %10);\n")
+                   .arg(otherKeeper ? QStringLiteral("insert into erotiseisn values")
+                                    : QStringLiteral("INSERT INTO EROTISEISN VALUES"))
+                   .arg(q.aa)
+                   .arg(q.kefalaio)
+                   .arg(q.erotisiAA)
+                   .arg(sqlText(q.erotisi), sqlText(q.eikona), number(q.sets[0]), number(q.sets[1]),
+                        number(q.sets[2]), number(q.sets[3]));
+    }
+    for (const AnswerRow& a : rows.answers) {
+        sql += QStringLiteral("%1 (%2, %3, %4, %5, %6);\n")
+                   .arg(otherKeeper ? QStringLiteral("insert into apantiseisn values")
+                                    : QStringLiteral("INSERT INTO apantiseisN VALUES"))
+                   .arg(a.aa)
+                   .arg(a.erotisiAA)
+                   .arg(a.apantisiAA)
+                   .arg(sqlText(a.apantisi), number(a.sosto));
+    }
+    return sql;
+}
+
+QString buildWithIsql(const QString& path, const BankRows& rows, bool otherKeeper)
+{
+    const QString schema = otherKeeper
+                               ? FixtureDb::dataFile(QStringLiteral("rtbank_lowercase_schema.sql"))
+                               : FixtureDb::schemaSql();
+    return FixtureDb::build(path, schema + insertSql(rows, otherKeeper));
+}
+
+void removeAnswer(BankRows& rows, int id, int k)
+{
+    rows.answers.removeIf(
+        [&](const AnswerRow& a) { return a.erotisiAA == id && a.apantisiAA == k; });
+}
+
+AnswerRow& answer(BankRows& rows, int id, int k)
+{
+    return *std::find_if(rows.answers.begin(), rows.answers.end(), [&](const AnswerRow& a) {
+        return a.erotisiAA == id && a.apantisiAA == k;
+    });
+}
+
+// Every row with every column, in table order.
+QStringList rowsText(const BankRows& rows)
+{
+    QStringList lines;
+    for (const QuestionRow& q : rows.questions) {
+        lines << QStringLiteral("Q %1|%2|%3|%4|%5|%6%7%8%9")
+                     .arg(q.aa)
+                     .arg(q.kefalaio)
+                     .arg(q.erotisiAA)
+                     .arg(q.erotisi, q.eikona)
+                     .arg(q.sets[0])
+                     .arg(q.sets[1])
+                     .arg(q.sets[2])
+                     .arg(q.sets[3]);
+    }
+    for (const AnswerRow& a : rows.answers) {
+        lines << QStringLiteral("A %1|%2|%3|%4|%5")
+                     .arg(a.aa)
+                     .arg(a.erotisiAA)
+                     .arg(a.apantisiAA)
+                     .arg(a.apantisi)
+                     .arg(a.sosto);
+    }
+    return lines;
+}
+
+// What the program sees of a bank: per question id its chapter, texts,
+// picture, sets it belongs to, and the answers it offers with the correct mark.
+QStringList programView(const BankRows& rows)
+{
+    QStringList lines;
+    for (const QuestionRow& q : rows.questions) {
+        QString line = QStringLiteral("%1|%2|%3|%4|")
+                           .arg(q.erotisiAA)
+                           .arg(q.kefalaio)
+                           .arg(q.erotisi, q.eikona);
+        for (int s = 0; s < 4; ++s)
+            line += q.sets[s] == 1 ? u'1' : u'0';
+        for (int k = 1; k <= 4; ++k) {
+            for (const AnswerRow& a : rows.answers) {
+                if (a.erotisiAA == q.erotisiAA && a.apantisiAA == k) {
+                    if (!a.apantisi.isEmpty())
+                        line += QStringLiteral("|%1%2:%3")
+                                    .arg(a.sosto == kSostoCorrect ? u'+' : u'-')
+                                    .arg(k)
+                                    .arg(a.apantisi);
+                    break;
+                }
+            }
+        }
+        lines << line;
+    }
+    lines.sort();
+    return lines;
+}
+
+// "NAME:TYPE:CHARS:CHARSET:NOTNULL" of each column of table, in column order.
+QString columnsOf(const QString& bank, const QString& table)
+{
+    TIBConnection db(QStringLiteral("db"));
+    db.databaseName = bank;
+    db.userName = QStringLiteral("SYSDBA");
+    TSQLTransaction transaction(QStringLiteral("t"), db);
+    TSQLQuery query(QStringLiteral("q"), db, transaction);
+    query.sql =
+        QStringLiteral("SELECT TRIM(rf.RDB$FIELD_NAME) AS NAME, f.RDB$FIELD_TYPE AS FTYPE, "
+                       "f.RDB$CHARACTER_LENGTH AS CHARS, f.RDB$CHARACTER_SET_ID AS CS, "
+                       "rf.RDB$NULL_FLAG AS NN FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON "
+                       "f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE WHERE rf.RDB$RELATION_NAME = '%1' "
+                       "ORDER BY rf.RDB$FIELD_POSITION")
+            .arg(table);
+    query.open();
+    QStringList columns;
+    for (int r = 0; r < query.recordCount(); ++r) {
+        query.setCurrentRow(r);
+        columns << QStringLiteral("%1:%2:%3:%4:%5")
+                       .arg(query.fieldAsString(QStringLiteral("NAME")))
+                       .arg(query.fieldAsInteger(QStringLiteral("FTYPE")))
+                       .arg(query.fieldAsInteger(QStringLiteral("CHARS")))
+                       .arg(query.fieldAsInteger(QStringLiteral("CS")))
+                       .arg(query.fieldAsInteger(QStringLiteral("NN")));
+    }
+    query.close();
+    TSQLQuery mode(QStringLiteral("m"), db, transaction);
+    mode.sql = QStringLiteral("SELECT MON$READ_ONLY AS RO FROM MON$DATABASE");
+    mode.open();
+    columns << QStringLiteral("read-only:%1").arg(mode.fieldAsInteger(QStringLiteral("RO")));
+    return columns.join(u' ');
+}
+
+QStringList folderEntries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+class TestRtbank : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictureNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::addRow("plain") << "ohm_series" << true;
+        QTest::addRow("Greek with blank") << "Σχήμα 1" << true;
+        QTest::addRow("dot inside") << "v1.2" << true;
+        QTest::addRow("empty") << "" << false;
+        QTest::addRow("parent") << ".." << false;
+        QTest::addRow("up and over") << "../RT" << false;
+        QTest::addRow("sub folder") << "a/b" << false;
+        QTest::addRow("backslash") << "a\\b" << false;
+        QTest::addRow("absolute") << "/etc/passwd" << false;
+        QTest::addRow("control character") << "a\tb" << false;
+        QTest::addRow("line break") << "a\nb" << false;
+    }
+
+    void pictureNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(isSafePictureName(name), safe);
+    }
+
+    void buildWritesRowsAndSchema()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun run =
+            runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_good.rtq")), out});
+        QVERIFY2(run.status == RtbankOk, qPrintable(run.err));
+        QVERIFY(run.out.contains(QStringLiteral("3 ερωτήσεις, 9 απαντήσεις")));
+
+        const QStringList expected = {
+            "Q 1|1|5|Πόση είναι η συνολική αντίσταση;\nΔεύτερη γραμμή με \"εισαγωγικά\" και "
+            "'απόστροφο'.\n\nΜετά από κενή γραμμή.|Sxima1|1100",
+            "Q 2|2|600|Τι σημαίνει QRZ;|0|0111",
+            "Q 3|3|700|x'); DROP TABLE EROTISEISN; --|0|0000",
+            "A 1|5|1|50 Ω|0",
+            "A 2|5|2|200 Ω|-1",
+            "A 3|5|3|100 Ω|0",
+            "A 4|5|4|10 kΩ|0",
+            "A 5|600|1|Ποιος με καλεί;|-1",
+            "A 6|600|2|  Τρία κενά μπροστά|0",
+            "A 7|700|1|Α|0",
+            "A 8|700|2|Β|0",
+            "A 9|700|3|Γ\nσυνέχεια απάντησης|-1",
+        };
+        QCOMPARE(rowsText(readBankFile(out)), expected);
+
+        QCOMPARE(
+            columnsOf(out, QStringLiteral("EROTISEISN")),
+            QStringLiteral("AA:16:0:0:1 KEFALAIO:8:0:0:0 EROTISIAA:8:0:0:0 EROTISI:37:8191:4:0 "
+                           "EIKONA:37:800:4:0 ENTRY:8:0:0:0 KAT1:8:0:0:0 ENTRY_A:8:0:0:0 "
+                           "KAT1_A:8:0:0:0 read-only:1"));
+        QCOMPARE(columnsOf(out, QStringLiteral("APANTISEISN")),
+                 QStringLiteral("AA:16:0:0:1 EROTISIAA:16:0:0:0 APANTISIAA:16:0:0:0 "
+                                "APANTISI:37:8191:4:0 SOSTO:8:0:0:0 read-only:1"));
+        QCOMPARE(folderEntries(dir.path()), QStringList{"RT.FDB"});
+    }
+
+    void buildReadsFolderInNameOrder()
+    {
+        QTemporaryDir dir;
+        const QString sources = dir.filePath(QStringLiteral("src"));
+        QDir().mkpath(sources);
+        // Windows line ends and a byte-order mark are read as well.
+        QVERIFY(writeFile(sources + "/b.rtq",
+                          "\xEF\xBB\xBFquestion 5\r\nchapter 1\r\ntext Β\r\n- x\r\n+ y\r\n"));
+        QVERIFY(writeFile(sources + "/a.rtq", "question 600\nchapter 2\ntext Α\n+ x\n- y\n"));
+        QVERIFY(writeFile(sources + "/notes.txt", "not a source"));
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun run = runTool({QStringLiteral("build"), sources, out});
+        QVERIFY2(run.status == RtbankOk, qPrintable(run.err));
+        const BankRows rows = readBankFile(out);
+        QCOMPARE(rowsText(rows).mid(0, 2), (QStringList{"Q 1|2|600|Α|0|0000", "Q 2|1|5|Β|0|0000"}));
+        QCOMPARE(rowsText(rows).mid(4), (QStringList{"A 3|5|1|x|0", "A 4|5|2|y|-1"}));
+    }
+
+    void buildAtPaths_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addRow("plain") << "RT.FDB";
+        QTest::addRow("Greek folder") << "Τράπεζα ερωτήσεων/RT.FDB";
+        QTest::addRow("quotes in names") << "O'Brien/τ'ράπεζα \"νέα\".FDB";
+    }
+
+    void buildAtPaths()
+    {
+        QFETCH(QString, relative);
+        QTemporaryDir dir;
+        const QString out = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(out).absolutePath());
+        const ToolRun run =
+            runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_good.rtq")), out});
+        QVERIFY2(run.status == RtbankOk, qPrintable(run.err));
+        QCOMPARE(readBankFile(out).questions.size(), 3);
+        QCOMPARE(folderEntries(QFileInfo(out).absolutePath()),
+                 QStringList{QFileInfo(out).fileName()});
+    }
+
+    void buildKeepsExistingFile()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        QVERIFY(writeFile(out, "keep me"));
+        const QStringList args = {QStringLiteral("build"),
+                                  fixture(QStringLiteral("rtbank_good.rtq")), out};
+        const ToolRun refused = runTool(args);
+        QCOMPARE(refused.status, int(RtbankFailed));
+        QVERIFY2(refused.err.contains(QStringLiteral("υπάρχει ήδη")) &&
+                     refused.err.contains("--replace"),
+                 qPrintable(refused.err));
+        QCOMPARE(readFile(out), QByteArray("keep me"));
+
+        const ToolRun replaced = runTool(args + QStringList{QStringLiteral("--replace")});
+        QVERIFY2(replaced.status == RtbankOk, qPrintable(replaced.err));
+        QCOMPARE(readBankFile(out).questions.size(), 3);
+        QCOMPARE(folderEntries(dir.path()), QStringList{"RT.FDB"});
+    }
+
+    void failedBuildLeavesNoPartialBank()
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        QCOMPARE(runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_good.rtq")), out})
+                     .status,
+                 int(RtbankOk));
+        const QByteArray before = readFile(out);
+
+        // The text is wider than its column, so the inserts fail half-way.
+        BankRows rows = fullRows();
+        rows.questions[10].erotisi = QString(kTextColumnSize + 1, u'Ω');
+        for (const QString& target : {out, dir.filePath(QStringLiteral("new.FDB"))}) {
+            bool failed = false;
+            try {
+                buildBankFile(rows, target, true);
+            } catch (const AppError& e) {
+                failed = true;
+                QVERIFY2(e.message().contains(QStringLiteral("ερώτησης 11")),
+                         qPrintable(e.message()));
+            }
+            QVERIFY(failed);
+        }
+        QCOMPARE(readFile(out), before);
+        QCOMPARE(folderEntries(dir.path()), QStringList{"RT.FDB"});
+    }
+
+    void sourceErrors_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("message");
+        const QByteArray answers = "- a\n+ b\n";
+        QTest::addRow("unknown keyword") << "question 5\nchapter 1\nanswer x\ntext T\n" + answers
+                                         << 3 << "άγνωστη λέξη-κλειδί «answer»";
+        QTest::addRow("duplicate id") << "question 5\nchapter 1\ntext T\n" + answers +
+                                             "\nquestion 5\nchapter 1\ntext U\n" + answers
+                                      << 7 << "το αναγνωριστικό 5 υπάρχει ήδη · (πρώτη φορά στο";
+        QTest::addRow("five answers")
+            << QByteArray("question 5\nchapter 1\ntext T\n- a\n+ b\n- c\n- d\n- e\n") << 8
+            << "περισσότερες από 4 απαντήσεις";
+        QTest::addRow("one answer")
+            << QByteArray("question 5\nchapter 1\ntext T\n+ a\n") << 1 << "χρειάζονται 2 έως 4";
+        QTest::addRow("missing text")
+            << "question 5\nchapter 1\n" + answers << 1 << "λείπει η γραμμή «text»";
+        QTest::addRow("missing chapter")
+            << "question 5\ntext T\n" + answers << 1 << "λείπει η γραμμή «chapter»";
+        QTest::addRow("chapter against id") << "question 600\nchapter 1\ntext T\n" + answers << 1
+                                            << "το κεφάλαιο είναι 1, ενώ το αναγνωριστικό 600";
+        QTest::addRow("id outside chapters") << "question 900\nchapter 4\ntext T\n" + answers << 1
+                                             << "έξω από τις περιοχές των κεφαλαίων";
+        QTest::addRow("id not a number")
+            << "question δέκα\nchapter 1\ntext T\n" + answers << 1 << "δεν είναι ακέραιος";
+        QTest::addRow("unknown set") << "question 5\nchapter 1\nsets ENTRY KAT2\ntext T\n" + answers
+                                     << 3 << "άγνωστο σύνολο ερωτήσεων «KAT2»";
+        QTest::addRow("unsafe picture")
+            << "question 5\nchapter 1\npicture ../RT\ntext T\n" + answers << 3
+            << "δεν είναι απλό όνομα";
+        QTest::addRow("line after the block")
+            << "question 5\nchapter 1\ntext T\n" + answers + "\nchapter 2\n"
+            << 7 << "δεν ανήκει σε ερώτηση";
+        QTest::addRow("answer after a blank line")
+            << QByteArray("question 5\nchapter 1\ntext T\n- a\n\n+ b\n") << 6
+            << "δεν ανήκει σε ερώτηση";
+        QTest::addRow("continuation of a keyword")
+            << "question 5\nchapter 1\n  more\ntext T\n" + answers << 3 << "γραμμή συνέχειας";
+        QTest::addRow("one-blank indent")
+            << "question 5\nchapter 1\ntext T\n more\n" + answers << 4 << "μη αναμενόμενη εσοχή";
+        QTest::addRow("invalid UTF-8")
+            << "question 5\nchapter 1\ntext \xff\xfe\n" + answers << 3 << "UTF-8";
+        QTest::addRow("text twice")
+            << "question 5\nchapter 1\ntext T\ntext U\n" + answers << 4 << "δεύτερη φορά";
+    }
+
+    void sourceErrors()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(int, line);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.rtq"));
+        QVERIFY(writeFile(path, source));
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun run = runTool({QStringLiteral("build"), path, out});
+        QCOMPARE(run.status, int(RtbankFailed));
+        const QStringList parts = message.split(QStringLiteral(" · "));
+        const QString at = QStringLiteral("%1:%2: ").arg(path).arg(line);
+        const QStringList lines = run.err.split(u'\n');
+        const bool found = std::any_of(lines.begin(), lines.end(), [&](const QString& l) {
+            return l.contains(at) && std::all_of(parts.begin(), parts.end(),
+                                                 [&](const QString& p) { return l.contains(p); });
+        });
+        QVERIFY2(found, qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<Mutation>("mutate");
+        QTest::addColumn<bool>("otherKeeper");
+        QTest::addColumn<bool>("picturesElsewhere");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("expected");
+
+        const Mutation none = [](BankRows&) {};
+        QTest::addRow("meets every block")
+            << none << false << false << int(RtbankOk)
+            << QStringList{"Entry      61-100   4         761-839                 40          40\n",
+                           "Kat1Apal   31-50    3         694-760                 20          20\n",
+                           "Αποτέλεσμα: 0 σφάλματα, 0 προειδοποιήσεις."};
+        QTest::addRow("pictures in another folder")
+            << none << false << true << int(RtbankOk) << QStringList{"Αποτέλεσμα: 0 σφάλματα"};
+        QTest::addRow("lower-case tables, BLOB and one-byte texts, NULLs")
+            << none << true << false << int(RtbankOk) << QStringList{"Αποτέλεσμα: 0 σφάλματα"};
+        QTest::addRow("block short of questions")
+            << Mutation([](BankRows& rows) { rows.questions[50 + 30 + 20].sets[0] = 0; }) << false
+            << false << int(RtbankFailed)
+            << QStringList{
+                   "Entry      61-100   4         761-839                 40          39  ΛΕΙΠΟΥΝ "
+                   "1",
+                   "Ο τύπος Entry, θέσεις 61-100 (κεφάλαιο 4): χρειάζονται 40 ερωτήσεις του "
+                   "συνόλου ENTRY με αναγνωριστικά 761-839, υπάρχουν 39"};
+        QTest::addRow("duplicate id counted once")
+            << Mutation([](BankRows& rows) {
+                   rows.questions[101].sets[2] = 0;
+                   QuestionRow copy = rows.questions[100];
+                   copy.aa = 1000;
+                   rows.questions << copy;
+               })
+            << false << false << int(RtbankFailed)
+            << QStringList{"EntryApal  41-80    4         761-839                 40          39",
+                           "Ερώτηση 761: το αναγνωριστικό 761 υπάρχει ήδη"};
+        QTest::addRow("missing picture")
+            << Mutation([](BankRows& rows) { rows.questions[1].eikona = QStringLiteral("Apon"); })
+            << false << false << int(RtbankFailed)
+            << QStringList{"Ερώτηση 2: η εικόνα", "Apon.jpg\" δεν υπάρχει"};
+        QTest::addRow("undecodable picture")
+            << Mutation(
+                   [](BankRows& rows) { rows.questions[2].eikona = QStringLiteral("spasmeni"); })
+            << false << false << int(RtbankFailed)
+            << QStringList{"Ερώτηση 3: η εικόνα", "δεν διαβάζεται"};
+        QTest::addRow("picture name leaves the folder")
+            << Mutation([](BankRows& rows) { rows.questions[2].eikona = QStringLiteral("../RT"); })
+            << false << false << int(RtbankFailed)
+            << QStringList{"Ερώτηση 3: το όνομα εικόνας \"../RT\" δεν είναι απλό όνομα αρχείου"};
+        QTest::addRow("empty picture name")
+            << Mutation([](BankRows& rows) { rows.questions[2].eikona.clear(); }) << false << false
+            << int(RtbankFailed) << QStringList{"Ερώτηση 3: το όνομα εικόνας \"\" δεν είναι απλό"};
+        QTest::addRow("no correct answer")
+            << Mutation([](BankRows& rows) { answer(rows, 4, 2).sosto = 0; }) << false << false
+            << int(RtbankOk)
+            << QStringList{"Ερώτηση 4: καμία απάντηση δεν είναι σημειωμένη ως σωστή",
+                           "0 σφάλματα, 1 προειδοποιήσεις"};
+        QTest::addRow("several correct answers")
+            << Mutation([](BankRows& rows) {
+                   answer(rows, 4, 1).sosto = kSostoCorrect;
+                   answer(rows, 4, 3).sosto = kSostoCorrect;
+               })
+            << false << false << int(RtbankOk)
+            << QStringList{"Ερώτηση 4: σημειωμένες ως σωστές είναι οι απαντήσεις 1, 2, 3· μετρά η "
+                           "τελευταία"};
+        QTest::addRow("answer 2 missing")
+            << Mutation([](BankRows& rows) { removeAnswer(rows, 4, 2); }) << false << false
+            << int(RtbankFailed) << QStringList{"Ερώτηση 4: λείπει η απάντηση 2"};
+        QTest::addRow("answer 1 empty")
+            << Mutation([](BankRows& rows) { answer(rows, 4, 1).apantisi.clear(); }) << false
+            << false << int(RtbankFailed) << QStringList{"Ερώτηση 4: η απάντηση 1 είναι κενή"};
+        QTest::addRow("second answer 1")
+            << Mutation([](BankRows& rows) {
+                   AnswerRow extra = answer(rows, 4, 1);
+                   extra.aa = 10000;
+                   rows.answers << extra;
+               })
+            << false << false << int(RtbankFailed)
+            << QStringList{
+                   "Απάντηση 1 της ερώτησης 4: η ερώτηση 4 έχει δεύτερη απάντηση με αριθμό 1"};
+        QTest::addRow("chapter against id")
+            << Mutation([](BankRows& rows) { rows.questions[4].kefalaio = 2; }) << false << false
+            << int(RtbankFailed)
+            << QStringList{
+                   "Ερώτηση 5: το κεφάλαιο είναι 2, ενώ το αναγνωριστικό 5 ανήκει στο κεφάλαιο 1"};
+    }
+
+    void check()
+    {
+        QFETCH(Mutation, mutate);
+        QFETCH(bool, otherKeeper);
+        QFETCH(bool, picturesElsewhere);
+        QFETCH(int, status);
+        QFETCH(QStringList, expected);
+
+        QTemporaryDir dir;
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        BankRows rows = fullRows();
+        mutate(rows);
+        const QString error = buildWithIsql(bank, rows, otherKeeper);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        // The bank names "Sxima1"; the file's letter case differs.
+        const QString pictures =
+            picturesElsewhere ? dir.filePath(QStringLiteral("eikones")) : dir.path();
+        QDir().mkpath(pictures);
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        QVERIFY(image.save(pictures + QStringLiteral("/sxima1.JPG"), "JPG"));
+        QVERIFY(writeFile(pictures + QStringLiteral("/spasmeni.jpg"), "not a JPEG"));
+
+        QStringList args = {QStringLiteral("check"), bank};
+        if (picturesElsewhere)
+            args << pictures;
+        const ToolRun run = runTool(args);
+        for (const QString& text : std::as_const(expected))
+            QVERIFY2(run.out.contains(text), qPrintable(run.out + run.err));
+        QCOMPARE(run.status, status);
+    }
+
+    void exportRoundTrip_data()
+    {
+        QTest::addColumn<bool>("otherKeeper");
+        QTest::addRow("bank built by the tool") << false;
+        QTest::addRow("bank of another keeper") << true;
+    }
+
+    void exportRoundTrip()
+    {
+        QFETCH(bool, otherKeeper);
+        QTemporaryDir dir;
+        const QString original = dir.filePath(QStringLiteral("original.FDB"));
+        if (otherKeeper) {
+            BankRows rows = fullRows();
+            rows.questions[0].erotisi = QStringLiteral("Πρώτη γραμμή\n\n   τρίτη γραμμή με κενά");
+            rows.questions[1].eikona = QStringLiteral("Σχήμα 2");
+            removeAnswer(rows, 2, 3); // the program offers answers 1, 2 and 4
+            answer(rows, 3, 4).apantisi = QStringLiteral("δύο\nγραμμές");
+            const QString error = buildWithIsql(original, rows, true);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        } else {
+            QCOMPARE(runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_good.rtq")),
+                              original})
+                         .status,
+                     int(RtbankOk));
+        }
+
+        const QString sources = dir.filePath(QStringLiteral("πηγές"));
+        const ToolRun exported = runTool({QStringLiteral("export"), original, sources});
+        QVERIFY2(exported.status == RtbankOk, qPrintable(exported.err));
+        const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.FDB"));
+        const ToolRun built = runTool({QStringLiteral("build"), sources, rebuilt});
+        QVERIFY2(built.status == RtbankOk, qPrintable(built.err));
+
+        const BankRows before = readBankFile(original);
+        const BankRows after = readBankFile(rebuilt);
+        if (otherKeeper)
+            QCOMPARE(programView(after), programView(before));
+        else
+            QCOMPARE(rowsText(after), rowsText(before));
+    }
+
+    void exportKeepsExistingSources()
+    {
+        QTemporaryDir dir;
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        QCOMPARE(
+            runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_good.rtq")), bank})
+                .status,
+            int(RtbankOk));
+        const QString old = dir.filePath(QStringLiteral("chapter1.rtq"));
+        QVERIFY(writeFile(old, "# edited by hand\n"));
+        const ToolRun run = runTool({QStringLiteral("export"), bank, dir.path()});
+        QCOMPARE(run.status, int(RtbankFailed));
+        QVERIFY2(run.err.contains(QStringLiteral("έχει ήδη αρχεία .rtq")), qPrintable(run.err));
+        QCOMPARE(readFile(old), QByteArray("# edited by hand\n"));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("text");
+        QTest::addRow("no command") << QStringList{} << int(RtbankUsage) << "δεν δόθηκε εντολή";
+        QTest::addRow("help") << QStringList{"--help"} << int(RtbankOk)
+                              << "check ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ]";
+        QTest::addRow("unknown command")
+            << QStringList{"frobnicate"} << int(RtbankUsage) << "άγνωστη εντολή «frobnicate»";
+        QTest::addRow("build without output")
+            << QStringList{"build", "x.rtq"} << int(RtbankUsage) << "η build θέλει";
+        QTest::addRow("check without bank")
+            << QStringList{"check"} << int(RtbankUsage) << "η check θέλει";
+        QTest::addRow("export without folder")
+            << QStringList{"export", "RT.FDB"} << int(RtbankUsage) << "η export θέλει";
+        QTest::addRow("unknown option") << QStringList{"build", "x.rtq", "--force"}
+                                        << int(RtbankUsage) << "άγνωστη επιλογή «--force»";
+        QTest::addRow("check with a missing picture folder")
+            << QStringList{"check", TEST_DATA_DIR "/rtbank_good.rtq", "/nonexistent"}
+            << int(RtbankFailed) << "Ο φάκελος εικόνων \"/nonexistent\" δεν υπάρχει";
+        QTest::addRow("check of a missing bank")
+            << QStringList{"check", "/nonexistent/RT.FDB"} << int(RtbankFailed) << "δεν υπάρχει";
+        QTest::addRow("build of a missing source")
+            << QStringList{"build", "/nonexistent.rtq", "/tmp/x.FDB"} << int(RtbankFailed)
+            << "δεν υπάρχει";
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        const ToolRun run = runTool(args);
+        QVERIFY2((run.out + run.err).contains(text), qPrintable(run.out + run.err));
+        QCOMPARE(run.status, status);
+    }
+
+    void executableReportsStatus()
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(RTBANK_EXECUTABLE),
+                   {QStringLiteral("check"), QStringLiteral("/nonexistent/RT.FDB")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), int(RtbankFailed));
+        QVERIFY(
+            QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("δεν υπάρχει")));
+
+        tool.start(QStringLiteral(RTBANK_EXECUTABLE), {QStringLiteral("--help")});
+        QVERIFY(tool.waitForFinished(60000));
+        QCOMPARE(tool.exitCode(), int(RtbankOk));
+        QVERIFY(
+            QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("Εντολές:")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRtbank)
+#include "tst_rtbank.moc"

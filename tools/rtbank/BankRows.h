@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// The rows of a question bank as the program reads them, one struct per table
+// row. Sets are indexed by exam type - 1 (ENTRY, KAT1, ENTRY_A, KAT1_A).
+struct QuestionRow
+{
+    qint64 aa = 0;
+    int kefalaio = 0;
+    int erotisiAA = 0;
+    QString erotisi;
+    QString eikona = QStringLiteral("0");
+    std::array<int, 4> sets{};
+};
+
+struct AnswerRow
+{
+    qint64 aa = 0;
+    qint64 erotisiAA = 0;
+    qint64 apantisiAA = 0;
+    QString apantisi;
+    int sosto = 0;
+};
+
+struct BankRows
+{
+    QList<QuestionRow> questions;
+    QList<AnswerRow> answers;
+};
+
+// SOSTO value of the correct answer.
+inline constexpr int kSostoCorrect = -1;
+// Picture name that means "no picture".
+inline constexpr char16_t kNoPicture[] = u"0";
+// Widest texts the bank's columns hold, in characters.
+inline constexpr int kTextColumnSize = 8191;
+inline constexpr int kPictureColumnSize = 800;
