@@ -1,5 +1,6 @@
 #include "questionbank/AppError.h"
 #include "questionbank/rtdm.h"
+#include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
 
 #include <QDir>
@@ -16,14 +17,16 @@ private:
     QTemporaryDir m_work;
     QString m_previousDir;
 
-    static QString errorOf(const std::function<void()>& action)
+    static QString errorOf(const std::function<void()>& action) { return appErrorText(action); }
+
+    // Connects as the main window does, from folder as the current directory.
+    static QString connectIn(Tdm& dm, const QString& folder)
     {
-        try {
-            action();
-        } catch (const AppError& e) {
-            return e.message();
-        }
-        return {};
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(folder);
+        const QString error = appErrorText([&] { dm.connectBank(); });
+        QDir::setCurrent(previous);
+        return error;
     }
 
 private slots:
@@ -198,11 +201,8 @@ private slots:
         const QString error =
             makeBankFolder(dir.path(), FixtureDb::dataFile("charsets_bank.sql"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         Tdm dm;
-        dm.connectBank();
-        QDir::setCurrent(previous);
+        QCOMPARE(connectIn(dm, dir.path()), QString());
         QVERIFY(dm.findErotisi(701));
         QCOMPARE(dm.sqlErotiseis.fieldAsString("EROTISI"), QString("Ποια είναι η ελληνική κλήση;"));
         QCOMPARE(dm.sqlErotiseis.fieldAsString("EIKONA"), QString("εικόνα"));
@@ -220,11 +220,8 @@ private slots:
         QTemporaryDir dir;
         const QString error = makeBankFolder(dir.path(), FixtureDb::dataFile("fetch_error_bank.sql"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         Tdm dm;
-        const QString message = errorOf([&] { dm.connectBank(); });
-        QDir::setCurrent(previous);
+        const QString message = connectIn(dm, dir.path());
         QVERIFY2(message.contains("sqlErotiseis"), qPrintable(message));
         QVERIFY(!dm.sqlErotiseis.active());
         QVERIFY(!dm.sqlApantiseis.active());
@@ -233,11 +230,8 @@ private slots:
     void missingFileIsReportedAndRetried()
     {
         QTemporaryDir dir;
-        const QString previous = QDir::currentPath();
-        QDir::setCurrent(dir.path());
         Tdm dm;
-        const QString first = errorOf([&] { dm.connectBank(); });
-        QDir::setCurrent(previous);
+        const QString first = connectIn(dm, dir.path());
         QVERIFY2(first.startsWith("db: "), qPrintable(first));
         QVERIFY2(first.contains(dir.path() + "/Images/RT.FDB"), qPrintable(first));
         QVERIFY2(first.contains("\n -"), qPrintable(first)); // the client library's lines
