@@ -187,14 +187,18 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     hintPanel = new QLabel(StatusBar1);
     hintPanel->setObjectName(QStringLiteral("StatusBar1Panel1"));
     hintPanel->setAccessibleName(QStringLiteral("Υπόδειξη"));
-    hintPanel->setFixedWidth(650);
-    // The address panel takes the rest of the bar, so the address is never cut.
     contactPanel = new QLabel(QStringLiteral(AITHERODROMOS_CONTACT_EMAIL "    ."), StatusBar1);
     contactPanel->setObjectName(QStringLiteral("StatusBar1Panel2"));
     contactPanel->setAccessibleName(QStringLiteral("Διεύθυνση επικοινωνίας"));
     contactPanel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    contactPanel->setMinimumWidth(50);
-    StatusBar1->addWidget(hintPanel);
+    // The hint panel is 650 pixels wide where the window leaves room; the
+    // address panel takes the rest but never less than its text, so the
+    // address is never cut off.
+    contactPanel->setMinimumWidth(contactPanel->sizeHint().width());
+    hintPanel->setMinimumWidth(0);
+    hintPanel->setMaximumWidth(650);
+    hintPanel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    StatusBar1->addWidget(hintPanel, 1000);
     StatusBar1->addWidget(contactPanel, 1);
     setStatusBar(StatusBar1);
 }
