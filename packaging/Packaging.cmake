@@ -34,9 +34,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Practice program for the Greek radio amateur licence examination
- Draws random exam papers from a Firebird question bank, times them, scores
- them and replays the wrong answers. All texts are in Greek.")
+  "Draws random exam papers from a Firebird question bank, times them, scores
+them and replays the wrong answers. All texts are in Greek.")
 # The Qt SQL driver and the embedded Firebird engine are loaded at run time,
 # so they are named here rather than found from the program's libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS

@@ -27,6 +27,24 @@ QLabel* makeText(QWidget* parent, const char* name, const QRect& box, const QStr
     return label;
 }
 
+// Bold 16 pixels as designed; a typeface wider than the designed one gets a
+// smaller size rather than lines cut off at the window's edges.
+void fitLinesToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    auto widest = [&lines](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        int width = 0;
+        for (const QString& line : lines)
+            width = qMax(width, metrics.horizontalAdvance(line));
+        return width;
+    };
+    while (font.pixelSize() > 12 && widest(font) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
 void setTextColour(QLabel* label, const QColor& colour)
 {
     QPalette pal = label->palette();
@@ -53,6 +71,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
                                           "υπουργείου, αλλά χρησιμοποιεί τις κοινοποιημένες \n"
                                           "ερωτήσεις και χρώματα που την προσομοιάζουν."),
                            QStringLiteral("Περιγραφή της εφαρμογής"));
+    fitLinesToWidth(StaticText1);
     StaticText3 = makeText(this, "StaticText3", QRect(-1, 120, 496, 64), QStringLiteral("\n"),
                            QStringLiteral("Σημείωση"));
     setTextColour(StaticText3, Qt::red);
@@ -64,6 +83,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
     QFont underlined = StaticText2->font();
     underlined.setUnderline(true);
     StaticText2->setFont(underlined);
+    fitLinesToWidth(StaticText2);
 
     btnOk = new QPushButton(QStringLiteral("Cool"), this);
     btnOk->setObjectName(QStringLiteral("btnOk"));

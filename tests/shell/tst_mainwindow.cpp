@@ -216,6 +216,16 @@ private slots:
         QApplication::sendEvent(tool, &off);
         QCOMPARE(frmMain->hintPanel->text(), QString());
 
+        // Browsing the menu shows the item's hint there too.
+        QMenuBar* bar = frmMain->menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(frmMain->mnuFile->menuAction()).center());
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain->mnuFile));
+        QTest::mouseMove(frmMain->mnuFile, frmMain->mnuFile->actionGeometry(item).center());
+        QCOMPARE(frmMain->mnuFile->activeAction(), item);
+        QCOMPARE(frmMain->hintPanel->text(), hint);
+        frmMain->mnuFile->hide();
+
         // The menu item and the button run their action.
         TfrmMain::setUrlOpener([](const QUrl&) { return true; });
         QSignalSpy triggered(command, &QAction::triggered);
@@ -463,13 +473,25 @@ private slots:
         QVERIFY(About->StaticText2->font().underline());
         QCOMPARE(About->StaticText3->palette().color(QPalette::WindowText), QColor(Qt::red));
         QCOMPARE(About->btnOk->text(), QString("Cool"));
+        // Bold 16 pixels; a text only gets smaller where a line would not fit.
         for (QWidget* control : QList<QWidget*>{About->StaticText1, About->StaticText2,
                                                 About->StaticText3, About->btnOk}) {
             QVERIFY(control->font().bold());
-            QCOMPARE(control->font().pixelSize(), 16);
+            QVERIFY(control->font().pixelSize() <= 16 && control->font().pixelSize() >= 12);
         }
-        for (QLabel* text : {About->StaticText1, About->StaticText2, About->StaticText3})
+        QCOMPARE(About->btnOk->font().pixelSize(), 16);
+        for (QLabel* text : {About->StaticText1, About->StaticText2, About->StaticText3}) {
             QCOMPARE(text->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+            // Every line is readable in full within its box.
+            const QFontMetrics metrics(text->font());
+            const QRect needed =
+                metrics.boundingRect(text->rect(), text->alignment(), text->text());
+            QVERIFY2(needed.width() <= text->width() && needed.height() <= text->height(),
+                     qPrintable(QString("%1: %2x%3")
+                                    .arg(text->objectName())
+                                    .arg(needed.width())
+                                    .arg(needed.height())));
+        }
         QVERIFY(!About->btnOk->isDefault());
         QVERIFY(!About->btnOk->autoDefault());
     }
