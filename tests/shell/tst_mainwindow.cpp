@@ -89,6 +89,9 @@ private slots:
         QCOMPARE(frmMain->minimumSize(), QSize(800, 600));
         QCOMPARE(frmMain->size(), QSize(800, 600));
         QCOMPARE(frmMain->palette().color(QPalette::Window), QColor(160, 160, 164));
+        const QPoint offCentre =
+            frmMain->frameGeometry().center() - frmMain->screen()->availableGeometry().center();
+        QVERIFY(offCentre.manhattanLength() <= 2);
         QCOMPARE(frmMain->menuBar()->actions().size(), 1);
         QCOMPARE(frmMain->menuBar()->actions().first()->text(), QString("Αρχείο"));
         QCOMPARE(frmMain->ToolBar1->iconSize(), QSize(48, 48));
@@ -316,9 +319,15 @@ private slots:
         auto* command = frmMain->findChild<QAction*>(action);
         QList<QWidget*> shown;
         for (int round = 0; round < 2; ++round) {
-            ModalWatcher watcher;
+            int offCentre = -1;
+            ModalWatcher watcher([&](QWidget* window) {
+                offCentre = (window->frameGeometry().center() - frmMain->frameGeometry().center())
+                                .manhattanLength();
+            });
             command->trigger();
             QVERIFY(watcher.seen);
+            // Centred over the main window.
+            QVERIFY2(offCentre >= 0 && offCentre <= 2, qPrintable(QString::number(offCentre)));
             shown << watcher.seen.data();
         }
         QCOMPARE(shown.first()->objectName(), window);
