@@ -1,7 +1,8 @@
 #include "shell/Application.h"
+#include "shell/Startup.h"
 
 int main(int argc, char** argv)
 {
     TApplication app(argc, argv);
-    return 0;
+    return runApplication(app);
 }

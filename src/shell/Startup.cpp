@@ -1,0 +1,73 @@
+#include "shell/Startup.h"
+
+#include "exam/unTest.h"
+#include "questionbank/rtdm.h"
+#include "review/unResults.h"
+#include "shell/Application.h"
+#include "shell/unAbout.h"
+#include "shell/unMain.h"
+
+#include <QIcon>
+
+#include <cstdio>
+
+namespace {
+
+template <typename T> void create(T*& instance, const std::function<void(QObject*)>& created)
+{
+    instance = new T();
+    if (created)
+        created(instance);
+}
+
+template <typename T> void destroy(T*& instance)
+{
+    T* object = instance;
+    instance = nullptr;
+    delete object;
+}
+
+// For the end-to-end test of the Abort choice, which has no one to press it.
+void installTestReportAnswer()
+{
+    if (qgetenv("AITHERODROMOS_TEST_REPORT_ANSWER") != "abort")
+        return;
+    TApplication::setReportAnswer([](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return QMessageBox::Abort;
+    });
+}
+
+} // namespace
+
+void createWindowSet(const std::function<void(QObject*)>& created)
+{
+    create(frmMain, created);
+    create(frmTest, created);
+    create(About, created);
+    create(frmResults, created);
+    create(dm, created);
+}
+
+void destroyWindowSet()
+{
+    destroy(dm);
+    destroy(frmResults);
+    destroy(About);
+    destroy(frmTest);
+    destroy(frmMain);
+}
+
+int runApplication(TApplication& app)
+{
+    installTestReportAnswer();
+    app.setWindowIcon(QIcon(QStringLiteral(":/resources/appicon.png")));
+    // The main window alone ends the program; the report box or a hidden
+    // window closing must not.
+    app.setQuitOnLastWindowClosed(false);
+    createWindowSet();
+    frmMain->show();
+    app.exec();
+    destroyWindowSet();
+    return 0;
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPixmap>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+class QUrl;
+
+// A picture shown centred in its box; a picture larger than the box is scaled
+// down to fit with its aspect ratio kept, a smaller one keeps its own size.
+class TPicture : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TPicture(QWidget* parent = nullptr);
+
+    void setPixmap(const QPixmap& pixmap);
+    const QPixmap& pixmap() const { return m_pixmap; }
+
+    // Where the picture is drawn at the current size, in widget coordinates.
+    QRect pictureRect() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_pixmap;
+};
+
+// The main window: the map, and the five commands shared by the menu and the
+// toolbar. Its closing ends the program.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(QWidget* parent = nullptr);
+
+    QAction* StartTest = nullptr;
+    QAction* showResults = nullptr;
+    QAction* ShowFek = nullptr;
+    QAction* ShowAbout = nullptr;
+    QAction* ExitApp = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuTest = nullptr;
+    QAction* MenuItem2 = nullptr;
+    QAction* mnuFEK = nullptr;
+    QAction* mnuAbout = nullptr;
+    QAction* N1 = nullptr;
+    QAction* mnuExit = nullptr;
+
+    QToolBar* ToolBar1 = nullptr;
+    TPicture* Image1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* hintPanel = nullptr;
+    QLabel* contactPanel = nullptr;
+
+    // The icons of ImageList1, by index: test, fek, exit, info, warning.
+    static QIcon imageListIcon(int index);
+
+    // Seam for tests: where the regulation document is handed to the desktop.
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    static void setUrlOpener(UrlOpener opener);
+
+public slots:
+    void FormShow();
+    void StartTestExecute();
+    void showResultsExecute();
+    void ShowFekExecute();
+    void ShowAboutExecute();
+    void ExitAppExecute();
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addMenuItem(const char* name, QAction* action);
+    QToolButton* addToolButton(const char* name, QAction* action);
+    void showModal(QDialog* window);
+
+    bool m_centred = false;
+};
+
+extern TfrmMain* frmMain;
