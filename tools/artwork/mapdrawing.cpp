@@ -236,9 +236,10 @@ QImage drawMap(const QString& geoDir)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
 
-    // The neighbours only hint at where the coasts go on.
+    // The neighbours only hint at where the coasts go on; unfilled, so the
+    // picture has no visible edge on the window colour.
     p.setPen(QPen(QColor(70, 70, 70, 60), 1.0));
-    p.setBrush(QColor(255, 255, 255, 38));
+    p.setBrush(Qt::NoBrush);
     for (const Polygon& polygon : neighbours)
         p.drawPath(proj.path(polygon));
 
