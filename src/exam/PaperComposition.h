@@ -4,7 +4,13 @@
 
 // The four exam types and the composition of their papers: consecutive blocks
 // of positions, each drawn from one chapter's question-id range.
-enum ExamTypeCode { Entry = 1, Kat1 = 2, EntryApal = 3, Kat1Apal = 4 };
+enum ExamTypeCode
+{
+    Entry = 1,
+    Kat1 = 2,
+    EntryApal = 3,
+    Kat1Apal = 4
+};
 
 struct PaperBlock
 {
@@ -29,13 +35,33 @@ inline constexpr int kExamTypeCount = 4;
 
 inline constexpr ExamTypeInfo ExamTypes[kExamTypeCount + 1] = {
     {0, "", "", u"", 0, 0, {}},
-    {Entry, "Entry", "ENTRY", u"SELECT * FROM EROTISEISN WHERE ENTRY=1;", 100, 4,
+    {Entry,
+     "Entry",
+     "ENTRY",
+     u"SELECT * FROM EROTISEISN WHERE ENTRY=1;",
+     100,
+     4,
      {{20, 1, 1, 566}, {40, 2, 566, 694}, {60, 3, 694, 761}, {100, 4, 761, 840}}},
-    {Kat1, "Kat1", "KAT1", u"SELECT * FROM EROTISEISN WHERE KAT1=1;", 100, 3,
+    {Kat1,
+     "Kat1",
+     "KAT1",
+     u"SELECT * FROM EROTISEISN WHERE KAT1=1;",
+     100,
+     3,
      {{50, 1, 1, 566}, {80, 2, 566, 694}, {100, 3, 694, 761}}},
-    {EntryApal, "EntryApal", "ENTRY_A", u"SELECT * FROM EROTISEISN WHERE ENTRY_A=1;", 80, 3,
+    {EntryApal,
+     "EntryApal",
+     "ENTRY_A",
+     u"SELECT * FROM EROTISEISN WHERE ENTRY_A=1;",
+     80,
+     3,
      {{20, 2, 566, 694}, {40, 3, 694, 761}, {80, 4, 761, 840}}},
-    {Kat1Apal, "Kat1Apal", "KAT1_A", u"SELECT * FROM EROTISEISN WHERE KAT1_A=1;", 50, 2,
+    {Kat1Apal,
+     "Kat1Apal",
+     "KAT1_A",
+     u"SELECT * FROM EROTISEISN WHERE KAT1_A=1;",
+     50,
+     2,
      {{30, 2, 566, 694}, {50, 3, 694, 761}}},
 };
 

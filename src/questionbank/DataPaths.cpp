@@ -27,7 +27,8 @@ QString resolvePathCaseInsensitive(const QString& base, QStringView tail)
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     bool resolving = true;
-    const auto names = tail.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
+    const auto names =
+        tail.split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts);
     for (QStringView nameView : names) {
         const QString name = nameView.toString();
         QString actual;

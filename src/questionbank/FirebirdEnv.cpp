@@ -25,7 +25,8 @@ void prepareFirebirdEnvironment()
     done = true;
 
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) {
-        const QString dir = QDir::tempPath() + QStringLiteral("/aitherodromos-firebird-%1").arg(getuid());
+        const QString dir =
+            QDir::tempPath() + QStringLiteral("/aitherodromos-firebird-%1").arg(getuid());
         QDir().mkpath(dir);
         qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
     }

@@ -115,7 +115,8 @@ void TIBConnection::open()
             db = QSqlDatabase();
             close();
             throw AppError(
-                QStringLiteral("%1: Η σύνδεση με τη βάση δεδομένων \"%2\" απέτυχε (βήμα: σύνδεση):\n%3")
+                QStringLiteral(
+                    "%1: Η σύνδεση με τη βάση δεδομένων \"%2\" απέτυχε (βήμα: σύνδεση):\n%3")
                     .arg(m_name, databaseName, lines));
         }
     }
@@ -260,7 +261,8 @@ void TSQLQuery::open()
         m_fieldNames.clear();
         m_columnByName.clear();
         m_values.clear();
-        fail(QStringLiteral("Η ανάγνωση των γραμμών της εντολής \"%1\" απέτυχε:\n%2").arg(sql, lines));
+        fail(QStringLiteral("Η ανάγνωση των γραμμών της εντολής \"%1\" απέτυχε:\n%2")
+                 .arg(sql, lines));
     }
     m_values.shrink_to_fit();
     m_active = true;
@@ -314,7 +316,8 @@ QString TSQLQuery::rowKey(int row, const QList<int>& columns) const
     for (int i = 0; i < columns.size(); ++i) {
         if (i > 0)
             key += kKeySeparator;
-        key += canonicalKey(m_values[static_cast<size_t>(row) * width + static_cast<size_t>(columns[i])]);
+        key += canonicalKey(
+            m_values[static_cast<size_t>(row) * width + static_cast<size_t>(columns[i])]);
     }
     return key;
 }
@@ -392,7 +395,7 @@ qint64 TSQLQuery::fieldAsLargeInt(const QString& field) const
         return 0;
     bool ok = false;
     const qint64 n = v.typeId() == QMetaType::QString ? v.toString().trimmed().toLongLong(&ok)
-                                                       : v.toLongLong(&ok);
+                                                      : v.toLongLong(&ok);
     if (!ok)
         fail(QStringLiteral("Η τιμή \"%1\" του πεδίου \"%2\" δεν είναι ακέραιος αριθμός")
                  .arg(v.toString(), field));

@@ -56,7 +56,8 @@ bool TApplication::notify(QObject* receiver, QEvent* event)
 void TApplication::showException(const QString& message)
 {
     const QString text = errorReportText(message);
-    const QMessageBox::StandardButton choice = reportAnswer() ? reportAnswer()(text) : askPerson(text);
+    const QMessageBox::StandardButton choice =
+        reportAnswer() ? reportAnswer()(text) : askPerson(text);
     if (choice == QMessageBox::Abort)
         abortProgram();
 }

@@ -22,7 +22,8 @@ private:
     {
         return FixtureDb::schemaSql() +
                FixtureDb::questionRow(1, 1, 5, m_greekText, "0", 1, 1, 1, 1) +
-               FixtureDb::answerRow(1, 5, 1, "Δέκα", -1) + FixtureDb::answerRow(2, 5, 2, "Είκοσι", 0);
+               FixtureDb::answerRow(1, 5, 1, "Δέκα", -1) +
+               FixtureDb::answerRow(2, 5, 2, "Είκοσι", 0);
     }
 
     // The environment a user's session would give, without this test's own
@@ -55,7 +56,10 @@ private:
                  err.constData());
     }
 
-    static QStringList asNobody() { return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"}; }
+    static QStringList asNobody()
+    {
+        return {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    }
 
     static void openUp(const QString& path, QFileDevice::Permissions perms)
     {
@@ -125,8 +129,9 @@ private slots:
         QTemporaryDir work;
         const QString error = makeBankFolder(work.path(), bankSql());
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        openUp(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                QFileDevice::ReadOther | QFileDevice::ExeOther);
+        openUp(work.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                QFileDevice::ExeOther);
         openUp(work.path() + "/Images", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                             QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                             QFileDevice::ExeOther);

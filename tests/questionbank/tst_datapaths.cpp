@@ -19,25 +19,31 @@ private slots:
         QTest::addRow("exact") << QStringList{"Images/", "Images/RT.FDB"} << "\\Images\\RT.FDB"
                                << "Images/RT.FDB";
         QTest::addRow("lower-case folder on disk")
-            << QStringList{"images/", "images/RT.FDB"} << "\\Images\\RT.FDB" << "images/RT.FDB";
+            << QStringList{"images/", "images/RT.FDB"} << "\\Images\\RT.FDB"
+            << "images/RT.FDB";
         QTest::addRow("upper-case names on disk")
-            << QStringList{"IMAGES/", "IMAGES/rt.fdb"} << "\\Images\\RT.FDB" << "IMAGES/rt.fdb";
+            << QStringList{"IMAGES/", "IMAGES/rt.fdb"} << "\\Images\\RT.FDB"
+            << "IMAGES/rt.fdb";
         QTest::addRow("result file written one way, tested another")
             << QStringList{"Images/", "Images/Rorizevor.Dat"} << "\\Images\\rorizevor.Dat"
             << "Images/Rorizevor.Dat";
         QTest::addRow("new file keeps the given spelling")
-            << QStringList{"iMaGeS/"} << "\\Images\\Rorizevor.Dat" << "iMaGeS/Rorizevor.Dat";
+            << QStringList{"iMaGeS/"} << "\\Images\\Rorizevor.Dat"
+            << "iMaGeS/Rorizevor.Dat";
         QTest::addRow("missing folder keeps the given spelling")
-            << QStringList{} << "\\images\\FEK.pdf" << "images/FEK.pdf";
-        QTest::addRow("forward slashes") << QStringList{"IMAGES/", "IMAGES/fek.PDF"}
-                                         << "/images/FEK.pdf" << "IMAGES/fek.PDF";
-        QTest::addRow("Greek names") << QStringList{"Εικόνες/", "Εικόνες/Αρχείο.jpg"}
-                                     << "\\ΕΙΚΌΝΕΣ\\αρχείο.JPG" << "Εικόνες/Αρχείο.jpg";
+            << QStringList{} << "\\images\\FEK.pdf"
+            << "images/FEK.pdf";
+        QTest::addRow("forward slashes")
+            << QStringList{"IMAGES/", "IMAGES/fek.PDF"} << "/images/FEK.pdf"
+            << "IMAGES/fek.PDF";
+        QTest::addRow("Greek names")
+            << QStringList{"Εικόνες/", "Εικόνες/Αρχείο.jpg"} << "\\ΕΙΚΌΝΕΣ\\αρχείο.JPG"
+            << "Εικόνες/Αρχείο.jpg";
         QTest::addRow("exact spelling wins over another")
             << QStringList{"images/", "Images/", "Images/a.jpg"} << "\\Images\\a.jpg"
             << "Images/a.jpg";
-        QTest::addRow("folder tail keeps its separator")
-            << QStringList{"IMAGES/"} << "\\images\\" << "IMAGES/";
+        QTest::addRow("folder tail keeps its separator") << QStringList{"IMAGES/"} << "\\images\\"
+                                                         << "IMAGES/";
     }
 
     void resolves()

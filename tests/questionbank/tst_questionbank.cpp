@@ -93,7 +93,8 @@ private slots:
         QTest::addRow("NULL SOSTO reads 0") << 10 << 4 << true << "10 kΩ" << 0;
         QTest::addRow("first of duplicates wins") << 10 << 1 << true << "10 Ω" << 0;
         QTest::addRow("two-answer question has no 3") << 600 << 3 << false << "" << 0;
-        QTest::addRow("two-answer question has 2") << 600 << 2 << true << "Ποιο είναι το σήμα μου;" << -1;
+        QTest::addRow("two-answer question has 2")
+            << 600 << 2 << true << "Ποιο είναι το σήμα μου;" << -1;
         QTest::addRow("NULL text reads empty") << 700 << 1 << true << "" << 0;
         QTest::addRow("unknown question") << 9999 << 1 << false << "" << 0;
     }
@@ -158,7 +159,11 @@ private slots:
         for (int row = 0; row < 300; ++row) {
             const int a = random.bounded(20);
             const QString b = random.bounded(10) == 0 ? "NULL" : QString::number(random.bounded(5));
-            sql += QString("INSERT INTO T VALUES (%1, %2, %3, 'x%4');\n").arg(row).arg(a).arg(b).arg(a % 3);
+            sql += QString("INSERT INTO T VALUES (%1, %2, %3, 'x%4');\n")
+                       .arg(row)
+                       .arg(a)
+                       .arg(b)
+                       .arg(a % 3);
         }
         const QString error = FixtureDb::build(dir.filePath("t.fdb"), sql);
         QVERIFY2(error.isEmpty(), qPrintable(error));
@@ -198,8 +203,7 @@ private slots:
     void charsetsBlobsAndLowerCaseTables()
     {
         QTemporaryDir dir;
-        const QString error =
-            makeBankFolder(dir.path(), FixtureDb::dataFile("charsets_bank.sql"));
+        const QString error = makeBankFolder(dir.path(), FixtureDb::dataFile("charsets_bank.sql"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         Tdm dm;
         QCOMPARE(connectIn(dm, dir.path()), QString());
@@ -218,7 +222,8 @@ private slots:
     void fetchErrorIsRaised()
     {
         QTemporaryDir dir;
-        const QString error = makeBankFolder(dir.path(), FixtureDb::dataFile("fetch_error_bank.sql"));
+        const QString error =
+            makeBankFolder(dir.path(), FixtureDb::dataFile("fetch_error_bank.sql"));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         Tdm dm;
         const QString message = connectIn(dm, dir.path());

@@ -41,10 +41,14 @@ private slots:
         QTest::addColumn<QString>("expected");
         const QString tail = "\n\nPress OK to ignore and risk data corruption.\n"
                              "Press Abort to kill the program.";
-        QTest::addRow("full stop added") << "Σφάλμα" << "Σφάλμα." + tail;
-        QTest::addRow("full stop kept") << "Σφάλμα." << "Σφάλμα." + tail;
-        QTest::addRow("lines kept") << "db: απέτυχε:\n -γραμμή" << "db: απέτυχε:\n -γραμμή." + tail;
-        QTest::addRow("empty") << "" << "." + tail;
+        QTest::addRow("full stop added") << "Σφάλμα"
+                                         << "Σφάλμα." + tail;
+        QTest::addRow("full stop kept") << "Σφάλμα."
+                                        << "Σφάλμα." + tail;
+        QTest::addRow("lines kept") << "db: απέτυχε:\n -γραμμή"
+                                    << "db: απέτυχε:\n -γραμμή." + tail;
+        QTest::addRow("empty") << ""
+                               << "." + tail;
     }
 
     void text()
@@ -97,7 +101,9 @@ private slots:
         QTRY_VERIFY(inspected);
         QVERIFY(title.contains(QString::fromUtf16(kApplicationTitle)));
         QCOMPARE(icon, QMessageBox::Critical);
-        QCOMPARE(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::Ok).button(QMessageBox::Ok)->text());
+        QCOMPARE(defaultText, QMessageBox(QMessageBox::NoIcon, "", "", QMessageBox::Ok)
+                                  .button(QMessageBox::Ok)
+                                  ->text());
         QCOMPARE(escapeText, defaultText);
         QVERIFY(!QApplication::activeModalWidget());
     }
@@ -128,9 +134,8 @@ static int abortChild(int argc, char** argv)
         return QMessageBox::Abort;
     });
     Failing failing;
-    QTimer::singleShot(0, &failing, [&] {
-        QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
-    });
+    QTimer::singleShot(0, &failing,
+                       [&] { QCoreApplication::postEvent(&failing, new QEvent(QEvent::User)); });
     QTimer::singleShot(2000, &app, [] {
         std::fputs("after\n", stdout);
         QCoreApplication::exit(3);

@@ -34,7 +34,8 @@ QString run(const QString& program, const QStringList& args, const QByteArray& i
     const QString output = QString::fromUtf8(process.readAll());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return program + QStringLiteral(" failed: ") + output;
-    if (output.contains(QStringLiteral("Statement failed")) || output.contains(QStringLiteral("SQLSTATE")))
+    if (output.contains(QStringLiteral("Statement failed")) ||
+        output.contains(QStringLiteral("SQLSTATE")))
         return output;
     return {};
 }
@@ -83,15 +84,17 @@ QString build(const QString& path, const QString& sql)
     const QString script = QStringLiteral("SET NAMES UTF8;\nCREATE DATABASE %1 USER 'SYSDBA' "
                                           "DEFAULT CHARACTER SET UTF8;\n%2\nCOMMIT;\n")
                                .arg(quoted(path), sql);
-    return run(QStringLiteral(TEST_ISQL), {QStringLiteral("-q"), QStringLiteral("-b"),
-                                           QStringLiteral("-ch"), QStringLiteral("UTF8")},
-               script.toUtf8());
+    return run(
+        QStringLiteral(TEST_ISQL),
+        {QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")},
+        script.toUtf8());
 }
 
 QString setReadOnly(const QString& path)
 {
-    return run(QStringLiteral(TEST_GFIX), {QStringLiteral("-mode"), QStringLiteral("read_only"),
-                                           QStringLiteral("-user"), QStringLiteral("SYSDBA"), path},
+    return run(QStringLiteral(TEST_GFIX),
+               {QStringLiteral("-mode"), QStringLiteral("read_only"), QStringLiteral("-user"),
+                QStringLiteral("SYSDBA"), path},
                {});
 }
 
