@@ -2,12 +2,25 @@
 
 #include <QDir>
 
+#include <atomic>
 #include <clocale>
+#include <csignal>
 #include <cstring>
 #include <langinfo.h>
 #include <unistd.h>
 
 namespace {
+
+std::atomic<int> terminationFd{-1};
+
+void onTerminationSignal(int)
+{
+    const int fd = terminationFd.load();
+    if (fd >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
+    }
+}
 
 bool codesetIsUtf8()
 {
@@ -42,4 +55,19 @@ void prepareFirebirdEnvironment()
 QString firebirdLockDir()
 {
     return QFile::decodeName(qgetenv("FIREBIRD_LOCK"));
+}
+
+void setTerminationNotifier(int fd)
+{
+    terminationFd.store(fd);
+}
+
+void reclaimTerminationSignals()
+{
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = terminationFd.load() >= 0 ? &onTerminationSignal : SIG_DFL;
+    for (int signal : {SIGINT, SIGTERM})
+        sigaction(signal, &action, nullptr);
 }

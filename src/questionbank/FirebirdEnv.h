@@ -13,3 +13,13 @@ void prepareFirebirdEnvironment();
 
 // The lock folder the engine will use (after prepareFirebirdEnvironment()).
 QString firebirdLockDir();
+
+// The engine takes SIGINT and SIGTERM for itself when it starts and then
+// neither ends the process nor lets it go on working. After each attachment
+// the signals are handed back: to the descriptor given to
+// setTerminationNotifier() (one byte is written to it), or to the default
+// action when there is none.
+void reclaimTerminationSignals();
+
+// The descriptor that a termination signal writes one byte to; -1 for none.
+void setTerminationNotifier(int fd);

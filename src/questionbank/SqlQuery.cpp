@@ -108,7 +108,9 @@ void TIBConnection::open()
         QSqlDatabase db = QSqlDatabase::addDatabase(driverName, m_qtConnection);
         db.setDatabaseName(m_attachedPath);
         db.setUserName(userName);
-        if (!db.open()) {
+        const bool opened = db.open();
+        reclaimTerminationSignals();
+        if (!opened) {
             QString lines = messageLines(db.lastError());
             if (m_attachedPath != databaseName)
                 lines.replace(m_attachedPath, databaseName);

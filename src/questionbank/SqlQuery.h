@@ -33,6 +33,9 @@ public:
 
     QSqlDatabase database() const;
 
+    // The file the engine has open: the private copy of databaseName.
+    const QString& attachedPath() const { return m_attachedPath; }
+
     // The Qt driver used for every connection; tests point it elsewhere to
     // see the missing-driver error.
     static QString driverName;

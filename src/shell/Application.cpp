@@ -1,14 +1,18 @@
 #include "shell/Application.h"
 
 #include "questionbank/AppError.h"
+#include "questionbank/FirebirdEnv.h"
 #include "questionbank/SqlQuery.h"
 #include "shell/ErrorReport.h"
 
 #include <QPushButton>
+#include <QSocketNotifier>
 
 #include <clocale>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +41,32 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     setApplicationName(QStringLiteral("aitherodromos"));
     setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
     setApplicationVersion(QStringLiteral(AITHERODROMOS_VERSION));
+    watchTerminationSignals();
+}
+
+TApplication::~TApplication()
+{
+    setTerminationNotifier(-1);
+    for (int fd : m_signalFds) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+void TApplication::watchTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_signalFds) != 0)
+        return;
+    ::fcntl(m_signalFds[1], F_SETFL, O_NONBLOCK);
+    auto* notifier = new QSocketNotifier(m_signalFds[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(m_signalFds[0], &byte, 1);
+        // exit() ends nested loops of modal windows as well as the main one.
+        QCoreApplication::exit(0);
+    });
+    setTerminationNotifier(m_signalFds[1]);
+    reclaimTerminationSignals();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

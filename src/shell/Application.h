@@ -13,6 +13,7 @@ class TApplication : public QApplication
 
 public:
     TApplication(int& argc, char** argv);
+    ~TApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 
@@ -25,4 +26,11 @@ public:
 
     // Ends the process at once with exit code 0, as Abort does.
     [[noreturn]] static void abortProgram();
+
+private:
+    // SIGINT and SIGTERM end the event loops like closing the main window, so
+    // the program still cleans up after itself.
+    void watchTerminationSignals();
+
+    int m_signalFds[2] = {-1, -1};
 };
