@@ -3,6 +3,7 @@
 #include "questionbank/AppError.h"
 #include "questionbank/FirebirdEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,9 +13,36 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <unistd.h>
+
 namespace {
 
 const QChar kKeySeparator(0x1F);
+
+// Private copies live in folders named after the process that made them.
+const QString kCopyPrefix = QStringLiteral("aitherodromos-bank-");
+
+// Copies left behind by processes of this user that ended without cleaning up
+// (killed, crashed). A folder whose process still runs is left alone.
+void removeStalePrivateCopies()
+{
+    const QFileInfoList dirs =
+        QDir(QDir::tempPath())
+            .entryInfoList({kCopyPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo& dir : dirs) {
+        if (dir.ownerId() != ::getuid() || dir.isSymLink())
+            continue;
+        const QString rest = dir.fileName().mid(kCopyPrefix.size());
+        bool ok = false;
+        const qint64 pid = rest.section(u'-', 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
+            continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            QDir(dir.filePath()).removeRecursively();
+    }
+}
 
 QSet<QString>& privateCopies()
 {
@@ -93,8 +121,11 @@ void TIBConnection::open()
     m_attachedPath = databaseName;
     const QFileInfo source(databaseName);
     if (source.isFile() && source.isReadable()) {
+        removeStalePrivateCopies();
         auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                   QStringLiteral("/aitherodromos-bank-XXXXXX"));
+                                                   QStringLiteral("/%1%2-XXXXXX")
+                                                       .arg(kCopyPrefix)
+                                                       .arg(QCoreApplication::applicationPid()));
         const QString copy = dir->filePath(QStringLiteral("RT.FDB"));
         if (dir->isValid() && QFile::copy(databaseName, copy)) {
             QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -4,6 +4,7 @@
 #include "testutil/FixtureDb.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -263,6 +264,36 @@ private slots:
         dm.disconnectBank(); // twice does nothing
         dm.selectErotiseis("SELECT * FROM EROTISEISN");
         QVERIFY(dm.findErotisi(10));
+    }
+
+    // Copies left by processes that were killed are removed at the next
+    // connect; those of running processes stay.
+    void stalePrivateCopiesAreRemoved()
+    {
+        QProcess ended;
+        ended.start("true", {});
+        QVERIFY(ended.waitForStarted());
+        const qint64 deadPid = ended.processId();
+        QVERIFY(ended.waitForFinished());
+        const QString tmp = QDir::tempPath();
+        const QString stale = QString("%1/aitherodromos-bank-%2-test").arg(tmp).arg(deadPid);
+        const QString running = tmp + "/aitherodromos-bank-1-test";
+        for (const QString& dir : {stale, running}) {
+            QVERIFY(QDir().mkpath(dir));
+            QFile file(dir + "/RT.FDB");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        Tdm dm;
+        dm.connectBank();
+        const bool staleGone = !QFileInfo::exists(stale);
+        const bool runningKept = QFileInfo::exists(running + "/RT.FDB");
+        QDir(stale).removeRecursively();
+        QDir(running).removeRecursively();
+        QVERIFY(staleGone);
+        QVERIFY(runningKept);
+        QVERIFY(QFileInfo::exists(dm.db.attachedPath()));
+        dm.disconnectBank();
+        QVERIFY(!QFileInfo::exists(dm.db.attachedPath()));
     }
 
     void missingDriverIsNamed()
