@@ -12,12 +12,15 @@ enum ExamTypeCode
     Kat1Apal = 4
 };
 
+// A block draws from its chapter's id range in the chapter table.
 struct PaperBlock
 {
     int lastPosition; // positions run from the previous block's last + 1 to this
     int kefalaio;
-    int rangeFrom; // inclusive
-    int rangeTo;   // exclusive
+
+    constexpr int rangeFrom() const { return Kefalaia[kefalaio].rangeFrom; } // inclusive
+    constexpr int rangeTo() const { return Kefalaia[kefalaio].rangeTo; }     // exclusive
+    constexpr bool holds(qint64 id) const { return id >= rangeFrom() && id < rangeTo(); }
 };
 
 struct ExamTypeInfo
@@ -41,28 +44,28 @@ inline constexpr ExamTypeInfo ExamTypes[kExamTypeCount + 1] = {
      u"SELECT * FROM EROTISEISN WHERE ENTRY=1;",
      100,
      4,
-     {{20, 1, 1, 566}, {40, 2, 566, 694}, {60, 3, 694, 761}, {100, 4, 761, 840}}},
+     {{20, 1}, {40, 2}, {60, 3}, {100, 4}}},
     {Kat1,
      "Kat1",
      "KAT1",
      u"SELECT * FROM EROTISEISN WHERE KAT1=1;",
      100,
      3,
-     {{50, 1, 1, 566}, {80, 2, 566, 694}, {100, 3, 694, 761}}},
+     {{50, 1}, {80, 2}, {100, 3}}},
     {EntryApal,
      "EntryApal",
      "ENTRY_A",
      u"SELECT * FROM EROTISEISN WHERE ENTRY_A=1;",
      80,
      3,
-     {{20, 2, 566, 694}, {40, 3, 694, 761}, {80, 4, 761, 840}}},
+     {{20, 2}, {40, 3}, {80, 4}}},
     {Kat1Apal,
      "Kat1Apal",
      "KAT1_A",
      u"SELECT * FROM EROTISEISN WHERE KAT1_A=1;",
      50,
      2,
-     {{30, 2, 566, 694}, {50, 3, 694, 761}}},
+     {{30, 2}, {50, 3}}},
 };
 
 // Number of positions in block b of exam type t (blocks are 0-based here).

@@ -53,7 +53,7 @@ void requireEnoughQuestions(TSQLQuery& query, const ExamTypeInfo& type)
         const PaperBlock& block = type.blocks[b];
         int available = 0;
         for (qint64 id : ids) {
-            if (id >= block.rangeFrom && id < block.rangeTo)
+            if (block.holds(id))
                 ++available;
         }
         const int needed = blockSize(type, b);
@@ -61,8 +61,8 @@ void requireEnoughQuestions(TSQLQuery& query, const ExamTypeInfo& type)
             shortBlocks << QStringLiteral("κεφάλαιο «%1» (ερωτήσεις %2 έως %3): χρειάζονται %4, "
                                           "υπάρχουν %5")
                                .arg(kefalaioTitle(block.kefalaio))
-                               .arg(block.rangeFrom)
-                               .arg(block.rangeTo - 1)
+                               .arg(block.rangeFrom())
+                               .arg(block.rangeTo() - 1)
                                .arg(needed)
                                .arg(available);
         }
@@ -102,8 +102,8 @@ void drawPaper(Tdm& dm, int examType, std::mt19937& generator)
     const int count = ErotiseisCount;
     for (int i = 1; i <= count; ++i) {
         const PaperBlock& block = type.blocks[blockOfPosition(type, i)];
-        RangeFrom = block.rangeFrom;
-        RangeTo = block.rangeTo;
+        RangeFrom = block.rangeFrom();
+        RangeTo = block.rangeTo();
         for (;;) {
             const int x = randomRange(generator, RangeFrom, RangeTo);
             bool drawnBefore = false;

@@ -196,8 +196,7 @@ QList<BlockCoverage> blockCoverage(const BankRows& rows)
             const PaperBlock& block = type.blocks[b];
             QSet<int> ids;
             for (const QuestionRow& q : rows.questions) {
-                if (q.sets[t - 1] == 1 && q.erotisiAA >= block.rangeFrom &&
-                    q.erotisiAA < block.rangeTo)
+                if (q.sets[t - 1] == 1 && block.holds(q.erotisiAA))
                     ids.insert(q.erotisiAA);
             }
             BlockCoverage c;
@@ -205,8 +204,8 @@ QList<BlockCoverage> blockCoverage(const BankRows& rows)
             c.lastPosition = block.lastPosition;
             c.firstPosition = block.lastPosition - blockSize(type, b) + 1;
             c.kefalaio = block.kefalaio;
-            c.rangeFrom = block.rangeFrom;
-            c.rangeTo = block.rangeTo;
+            c.rangeFrom = block.rangeFrom();
+            c.rangeTo = block.rangeTo();
             c.needed = blockSize(type, b);
             c.available = static_cast<int>(ids.size());
             table << c;
