@@ -1,10 +1,12 @@
 #include "rtbank/BankFile.h"
 
+#include "exam/PaperComposition.h"
 #include "questionbank/AppError.h"
 #include "questionbank/FbAdmin.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/SqlQuery.h"
+#include "questionbank/rtdm.h"
 #include "rtbank/BankSource.h"
 
 #include <QDir>
@@ -32,8 +34,6 @@ const char* const kSchema[] = {
     "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, APANTISIAA BIGINT, "
     "APANTISI VARCHAR(8191) CHARACTER SET UTF8, SOSTO INTEGER)",
 };
-
-const char* const kSetColumns[4] = {"ENTRY", "KAT1", "ENTRY_A", "KAT1_A"};
 
 [[noreturn]] void sqlFailure(const QString& what, const QSqlError& error)
 {
@@ -210,21 +210,21 @@ BankRows readBankFile(const QString& path)
     BankRows rows;
 
     TSQLQuery questions(QStringLiteral("sqlErotiseis"), db, transaction);
-    rows.questions = readTable(
-        questions, QStringLiteral("SELECT * FROM EROTISEISN"), [](const TSQLQuery& query) {
+    rows.questions =
+        readTable(questions, QString::fromUtf16(Tdm::kErotiseisSql), [](const TSQLQuery& query) {
             QuestionRow q;
             q.aa = query.fieldAsLargeInt(QStringLiteral("AA"));
             q.kefalaio = query.fieldAsInteger(QStringLiteral("KEFALAIO"));
             q.erotisiAA = query.fieldAsInteger(QStringLiteral("EROTISIAA"));
             q.erotisi = query.fieldAsString(QStringLiteral("EROTISI"));
             q.eikona = query.fieldAsString(QStringLiteral("EIKONA"));
-            for (int s = 0; s < 4; ++s)
-                q.sets[s] = query.fieldAsInteger(QLatin1String(kSetColumns[s]));
+            for (int t = 1; t <= kExamTypeCount; ++t)
+                q.sets[t - 1] = query.fieldAsInteger(QLatin1String(ExamTypes[t].setColumn));
             return q;
         });
     TSQLQuery answers(QStringLiteral("sqlApantiseis"), db, transaction);
     rows.answers =
-        readTable(answers, QStringLiteral("Select * from apantiseisN"), [](const TSQLQuery& query) {
+        readTable(answers, QString::fromUtf16(Tdm::kApantiseisSql), [](const TSQLQuery& query) {
             AnswerRow a;
             a.aa = query.fieldAsLargeInt(QStringLiteral("AA"));
             a.erotisiAA = query.fieldAsLargeInt(QStringLiteral("EROTISIAA"));

@@ -1,5 +1,6 @@
 #include "rtbank/BankSource.h"
 
+#include "exam/PaperComposition.h"
 #include "questionbank/AppError.h"
 #include "rtbank/BankRules.h"
 
@@ -12,8 +13,6 @@
 #include <optional>
 
 namespace {
-
-const char* const kSetNames[4] = {"ENTRY", "KAT1", "ENTRY_A", "KAT1_A"};
 
 int characterCount(const QString& text)
 {
@@ -202,9 +201,9 @@ private:
             value.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
         for (const QString& name : names) {
             int found = -1;
-            for (int s = 0; s < 4; ++s) {
-                if (name.compare(QLatin1String(kSetNames[s]), Qt::CaseInsensitive) == 0)
-                    found = s;
+            for (int t = 1; t <= kExamTypeCount; ++t) {
+                if (name.compare(QLatin1String(ExamTypes[t].setColumn), Qt::CaseInsensitive) == 0)
+                    found = t - 1;
             }
             if (found < 0) {
                 error(QStringLiteral("άγνωστο σύνολο ερωτήσεων «%1» (αναμένεται ENTRY, KAT1, "
@@ -372,9 +371,9 @@ QString questionSourceText(const QuestionRow& question, const QList<const Answer
     out += QStringLiteral("question %1\n").arg(question.erotisiAA);
     out += QStringLiteral("chapter %1\n").arg(question.kefalaio);
     QStringList sets;
-    for (int s = 0; s < 4; ++s) {
-        if (question.sets[s] == 1)
-            sets << QLatin1String(kSetNames[s]);
+    for (int t = 1; t <= kExamTypeCount; ++t) {
+        if (question.sets[t - 1] == 1)
+            sets << QLatin1String(ExamTypes[t].setColumn);
     }
     if (!sets.isEmpty())
         out += QStringLiteral("sets ") + sets.join(u' ') + u'\n';
