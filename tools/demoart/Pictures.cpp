@@ -28,6 +28,21 @@ template <typename Part1, typename Part2> void parallelPair(Sketch& s, Part1 top
     s.text(P(260, 166), QStringLiteral("B"));
 }
 
+// Two parts in series between terminals A and B; the first ends at mid, the
+// second at end.
+template <typename Part1, typename Part2>
+void seriesPair(Sketch& s, qreal mid, qreal end, Part1 first, Part2 second)
+{
+    s.terminal(P(20, 144));
+    s.wire({P(24, 144), P(40, 144)});
+    first(P(40, 144), P(mid, 144));
+    second(P(mid, 144), P(end, 144));
+    s.wire({P(end, 144), P(256, 144)});
+    s.terminal(P(260, 144));
+    s.text(P(20, 166), QStringLiteral("A"));
+    s.text(P(260, 166), QStringLiteral("B"));
+}
+
 // Input on the left, output on the right, common rail at the bottom.
 void twoPortFrame(Sketch& s, qreal top, qreal bottom)
 {
@@ -132,14 +147,9 @@ void rcHighpass(Sketch& s)
 
 void lcSeries(Sketch& s)
 {
-    s.terminal(P(20, 144));
-    s.wire({P(24, 144), P(40, 144)});
-    s.inductor(P(40, 144), P(130, 144), QStringLiteral("L"));
-    s.capacitor(P(130, 144), P(220, 144), QStringLiteral("C"));
-    s.wire({P(220, 144), P(256, 144)});
-    s.terminal(P(260, 144));
-    s.text(P(20, 166), QStringLiteral("A"));
-    s.text(P(260, 166), QStringLiteral("B"));
+    seriesPair(
+        s, 130, 220, [&](P a, P b) { s.inductor(a, b, QStringLiteral("L")); },
+        [&](P a, P b) { s.capacitor(a, b, QStringLiteral("C")); });
 }
 
 void lcParallel(Sketch& s)
@@ -158,14 +168,8 @@ void capParallel(Sketch& s)
 
 void capSeries(Sketch& s)
 {
-    s.terminal(P(20, 144));
-    s.wire({P(24, 144), P(40, 144)});
-    s.capacitor(P(40, 144), P(140, 144), QStringLiteral("100 pF"));
-    s.capacitor(P(140, 144), P(240, 144), QStringLiteral("100 pF"));
-    s.wire({P(240, 144), P(256, 144)});
-    s.terminal(P(260, 144));
-    s.text(P(20, 166), QStringLiteral("A"));
-    s.text(P(260, 166), QStringLiteral("B"));
+    const auto capacitor = [&](P a, P b) { s.capacitor(a, b, QStringLiteral("100 pF")); };
+    seriesPair(s, 140, 240, capacitor, capacitor);
 }
 
 void ampCommonEmitter(Sketch& s)

@@ -14,7 +14,7 @@ struct QuestionRow
     int erotisiAA = 0;
     QString erotisi;
     QString eikona = QStringLiteral("0");
-    std::array<int, 4> sets{};
+    std::array<int, 4> sets{}; // column value of ExamTypes[i + 1].setColumn
 };
 
 struct AnswerRow
