@@ -301,7 +301,7 @@ void TSQLQuery::open()
     m_active = true;
     m_current = recordCount() > 0 ? 0 : -1;
     for (const QString& keys : std::as_const(m_indexedKeys))
-        indexFor(keys);
+        indexFor(normaliseFieldList(keys));
 }
 
 void TSQLQuery::close()
@@ -355,9 +355,8 @@ QString TSQLQuery::rowKey(int row, const QList<int>& columns) const
     return key;
 }
 
-const TSQLQuery::Index& TSQLQuery::indexFor(const QString& keyFields)
+const TSQLQuery::Index& TSQLQuery::indexFor(const QString& normalised)
 {
-    const QString normalised = normaliseFieldList(keyFields);
     auto it = m_indexes.find(normalised);
     if (it != m_indexes.end())
         return *it;

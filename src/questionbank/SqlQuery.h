@@ -115,7 +115,8 @@ private:
     int column(const QString& field) const;
     const QVariant& value(int column) const;
     QString rowKey(int row, const QList<int>& columns) const;
-    const Index& indexFor(const QString& keyFields);
+    // normalised: upper-case field names joined by ";" (normaliseFieldList).
+    const Index& indexFor(const QString& normalised);
 
     QString m_name;
     TIBConnection& m_db;
