@@ -3,23 +3,62 @@
 #include <QString>
 
 // Prepares the process for the embedded Firebird engine. Safe to call often;
-// it acts once, before the first attachment.
-//  - FIREBIRD_LOCK: the engine's default lock folder /tmp/firebird belongs to
-//    whichever OS user attached first and refuses everyone else, so each user
-//    gets a folder of their own unless the environment chose one.
+// it acts once. Call it before the application object where possible, and
+// always before the first attachment.
 //  - LC_CTYPE: the engine converts file names through the C locale's character
-//    set; with no locale set (or "C") a path with Greek letters fails.
+//    set, and X11 window names go through it too; with no locale set (or "C") a
+//    path or caption with Greek letters is garbled. A UTF-8 character type is
+//    put into the environment as well, so that the application object, which
+//    reads the locale from the environment, keeps it.
+//  - A private working folder (mode 0700, unpredictable name) that holds this
+//    process's copies of banks and, unless FIREBIRD_LOCK names one already, the
+//    engine's lock folder: the engine keeps state for every process of a lock
+//    folder, and one stuck or killed process must not stall the others.
+//    Folders of processes of this user that have ended are removed.
 void prepareFirebirdEnvironment();
 
-// The lock folder the engine will use (after prepareFirebirdEnvironment()).
+// Sets a UTF-8 LC_CTYPE when the current one is not UTF-8 (the application
+// object resets the locale from the environment).
+void ensureUtf8CharacterType();
+
+// The lock folder the engine uses (after prepareFirebirdEnvironment()).
 QString firebirdLockDir();
 
-// The engine takes SIGINT and SIGTERM for itself when it starts and then
-// neither ends the process nor lets it go on working. After each attachment
-// the signals are handed back: to the descriptor given to
-// setTerminationNotifier() (one byte is written to it), or to the default
-// action when there is none.
+// This process's private folder (after prepareFirebirdEnvironment()); empty if
+// it could not be made.
+QString processWorkDir();
+
+// Blocks SIGINT, SIGTERM and SIGHUP in the calling thread. Called first thing
+// in main, before any thread exists, every thread inherits the mask, so the
+// engine's threads and its own signal handlers never see these signals (a
+// signal that reaches the engine leaves its later detach looping forever).
+// They are then read from terminationSignalFd().
+void blockTerminationSignals();
+
+// A non-blocking descriptor that becomes readable when one of the blocked
+// termination signals is pending; -1 when they are not blocked.
+int terminationSignalFd();
+// Consumes one pending termination signal from the descriptor; returns its
+// number, or 0 when none was pending.
+int readTerminationSignal(int fd);
+
+// The engine installs its own SIGINT and SIGTERM handlers at the first
+// attachment; where the signals are not blocked, they get their default
+// action back, so that a plain client such as the bank tool still ends.
 void reclaimTerminationSignals();
 
-// The descriptor that a termination signal writes one byte to; -1 for none.
-void setTerminationNotifier(int fd);
+// Shuts the engine down in an orderly way (all attachments closed, its
+// threads stopped) and removes the private folder. Must run before the
+// process ends: left to the engine's own exit handler, the shutdown unloads
+// plugins while engine threads still run. Safe to call more than once.
+void shutdownFirebirdEngine();
+
+// Removes the private folder at once, for a process that ends without
+// shutting the engine down.
+void removeProcessWorkDir();
+
+// Makes sure shutdownFirebirdEngine() runs when the process calls exit()
+// without returning from main (a library that gives up, such as the X11
+// platform on a lost display connection). Called after the first
+// attachment, so that it runs before the engine's own exit handler.
+void shutdownFirebirdEngineAtExit();

@@ -21,35 +21,6 @@ namespace {
 
 const QChar kKeySeparator(0x1F);
 
-// Private copies live in folders named after the process that made them.
-const QString kCopyPrefix = QStringLiteral("aitherodromos-bank-");
-
-// Copies left behind by processes of this user that ended without cleaning up
-// (killed, crashed). A folder whose process still runs is left alone.
-void removeStalePrivateCopies()
-{
-    const QFileInfoList dirs =
-        QDir(QDir::tempPath())
-            .entryInfoList({kCopyPrefix + u'*'}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo& dir : dirs) {
-        if (dir.ownerId() != ::getuid() || dir.isSymLink())
-            continue;
-        const QString rest = dir.fileName().mid(kCopyPrefix.size());
-        bool ok = false;
-        const qint64 pid = rest.section(u'-', 0, 0).toLongLong(&ok);
-        if (!ok || pid <= 0 || pid == QCoreApplication::applicationPid())
-            continue;
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
-            QDir(dir.filePath()).removeRecursively();
-    }
-}
-
-QSet<QString>& privateCopies()
-{
-    static QSet<QString> dirs;
-    return dirs;
-}
-
 // The client library's messages, one per line. The driver joins them with
 // " - " and appends a text of its own after a blank.
 QString messageLines(const QSqlError& error)
@@ -105,43 +76,46 @@ void TIBConnection::open()
     if (connected())
         return;
     prepareFirebirdEnvironment();
-
-    if (!QSqlDatabase::isDriverAvailable(driverName)) {
-        throw AppError(
-            QStringLiteral("%1: Δεν ήταν δυνατή η φόρτωση της βιβλιοθήκης πελάτη της Firebird. "
-                           "Αναζητήθηκαν το πρόγραμμα οδήγησης %2 της Qt (libqsqlibase.so) και η "
-                           "βιβλιοθήκη πελάτη libfbclient.so.2. Ελέγξτε την εγκατάσταση του "
-                           "προγράμματος")
-                .arg(m_name, driverName));
-    }
+    m_engineRefused = false;
 
     // The engine lets one process at a time hold a file open; each process
     // attaches to a private copy so that two copies of the program can run
     // from one folder, and a bank in a file the user cannot write still opens.
     m_attachedPath = databaseName;
     const QFileInfo source(databaseName);
-    if (source.isFile() && source.isReadable()) {
-        removeStalePrivateCopies();
-        auto dir = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                   QStringLiteral("/%1%2-XXXXXX")
-                                                       .arg(kCopyPrefix)
-                                                       .arg(QCoreApplication::applicationPid()));
+    if (source.isFile() && source.isReadable() && !processWorkDir().isEmpty()) {
+        auto dir =
+            std::make_unique<QTemporaryDir>(processWorkDir() + QStringLiteral("/bank-XXXXXX"));
         const QString copy = dir->filePath(QStringLiteral("RT.FDB"));
         if (dir->isValid() && QFile::copy(databaseName, copy)) {
             QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
             m_attachedPath = copy;
-            privateCopies().insert(dir->path());
             m_copyDir = std::move(dir);
         }
     }
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driverName, m_qtConnection);
+        // The plugin's metadata can be found while the plugin itself cannot
+        // load, most often because the client library it needs is missing.
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            close();
+            throw AppError(
+                QStringLiteral(
+                    "%1: Δεν ήταν δυνατή η φόρτωση της βιβλιοθήκης πελάτη της Firebird. "
+                    "Αναζητήθηκαν το πρόγραμμα οδήγησης %2 της Qt (libqsqlibase.so) και η "
+                    "βιβλιοθήκη πελάτη libfbclient.so.2. Ελέγξτε την εγκατάσταση του "
+                    "προγράμματος")
+                    .arg(m_name, driverName));
+        }
         db.setDatabaseName(m_attachedPath);
         db.setUserName(userName);
         const bool opened = db.open();
         reclaimTerminationSignals();
+        shutdownFirebirdEngineAtExit();
         if (!opened) {
+            m_engineRefused = true;
             QString lines = messageLines(db.lastError());
             if (m_attachedPath != databaseName)
                 lines.replace(m_attachedPath, databaseName);
@@ -167,17 +141,7 @@ void TIBConnection::close()
         }
         QSqlDatabase::removeDatabase(m_qtConnection);
     }
-    if (m_copyDir) {
-        privateCopies().remove(m_copyDir->path());
-        m_copyDir.reset();
-    }
-}
-
-void TIBConnection::removePrivateCopies()
-{
-    for (const QString& dir : std::as_const(privateCopies()))
-        QDir(dir).removeRecursively();
-    privateCopies().clear();
+    m_copyDir.reset();
 }
 
 bool TSQLTransaction::active() const

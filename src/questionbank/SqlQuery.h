@@ -33,6 +33,9 @@ public:
 
     QSqlDatabase database() const;
 
+    // The last open() failed at the engine (not at loading the driver).
+    bool engineRefused() const { return m_engineRefused; }
+
     // The file the engine has open: the private copy of databaseName.
     const QString& attachedPath() const { return m_attachedPath; }
 
@@ -40,14 +43,11 @@ public:
     // see the missing-driver error.
     static QString driverName;
 
-    // Removes this process's private bank copies; used when the process is
-    // about to end without running destructors.
-    static void removePrivateCopies();
-
 private:
     QString m_name;
     QString m_qtConnection;
     QString m_attachedPath;
+    bool m_engineRefused = false;
     std::unique_ptr<QTemporaryDir> m_copyDir;
 };
 

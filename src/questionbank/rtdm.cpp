@@ -1,6 +1,42 @@
 #include "questionbank/rtdm.h"
 
+#include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The engine's own lines name a file and a system call; a user first needs to
+// hear which file is wrong and where the program looked for it.
+QString bankProblem(const QString& path, const QString& engineMessage)
+{
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(QDir::currentPath());
+    if (!file.exists()) {
+        return QStringLiteral("Το αρχείο της τράπεζας ερωτήσεων Images/RT.FDB δεν βρέθηκε στον "
+                              "φάκελο από τον οποίο ξεκίνησε το πρόγραμμα (%1).")
+            .arg(folder);
+    }
+    if (!file.isFile() || !file.isReadable()) {
+        return QStringLiteral("Το αρχείο της τράπεζας ερωτήσεων %1 δεν μπορεί να διαβαστεί.")
+            .arg(QDir::toNativeSeparators(path));
+    }
+    static const char* const notABank[] = {"File size is less than expected",
+                                           "not a valid database", "unsupported on-disk structure",
+                                           "Wrong ODS version"};
+    for (const char* text : notABank) {
+        if (file.size() == 0 || engineMessage.contains(QLatin1String(text), Qt::CaseInsensitive)) {
+            return QStringLiteral("Το αρχείο %1 δεν είναι τράπεζα ερωτήσεων (βάση δεδομένων "
+                                  "Firebird) ή είναι κατεστραμμένο.")
+                .arg(QDir::toNativeSeparators(path));
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 Tdm* dm = nullptr;
 
@@ -26,7 +62,15 @@ void Tdm::connectBank()
 {
     db.databaseName = dataPath(kBankTail);
     db.userName = QStringLiteral("SYSDBA");
-    db.open();
+    try {
+        db.open();
+    } catch (const AppError& e) {
+        const QString problem =
+            db.engineRefused() ? bankProblem(db.databaseName, e.message()) : QString();
+        if (problem.isEmpty())
+            throw;
+        throw AppError(problem + u'\n' + e.message());
+    }
     sqlErotiseis.open();
     sqlApantiseis.open();
 }

@@ -11,8 +11,6 @@
 #include <clocale>
 #include <cstdio>
 #include <exception>
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -38,35 +36,33 @@ QMessageBox::StandardButton askPerson(const QString& text)
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // No display name: the X11 platform would append it to every caption.
     setApplicationName(QStringLiteral("aitherodromos"));
-    setApplicationDisplayName(QString::fromUtf16(kApplicationTitle));
     setApplicationVersion(QStringLiteral(AITHERODROMOS_VERSION));
+    // The application object reads the locale from the environment again.
+    ensureUtf8CharacterType();
     watchTerminationSignals();
 }
 
 TApplication::~TApplication()
 {
-    setTerminationNotifier(-1);
-    for (int fd : m_signalFds) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    if (m_signalFd >= 0)
+        ::close(m_signalFd);
 }
 
 void TApplication::watchTerminationSignals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, m_signalFds) != 0)
+    m_signalFd = terminationSignalFd();
+    if (m_signalFd < 0)
         return;
-    ::fcntl(m_signalFds[1], F_SETFL, O_NONBLOCK);
-    auto* notifier = new QSocketNotifier(m_signalFds[0], QSocketNotifier::Read, this);
+    auto* notifier = new QSocketNotifier(m_signalFd, QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char byte = 0;
-        [[maybe_unused]] const ssize_t got = ::read(m_signalFds[0], &byte, 1);
+        while (readTerminationSignal(m_signalFd) != 0) {
+        }
+        m_terminationRequested = true;
         // exit() ends nested loops of modal windows as well as the main one.
         QCoreApplication::exit(0);
     });
-    setTerminationNotifier(m_signalFds[1]);
-    reclaimTerminationSignals();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
@@ -99,7 +95,7 @@ void TApplication::setReportAnswer(ReportAnswer answer)
 
 void TApplication::abortProgram()
 {
-    TIBConnection::removePrivateCopies();
+    removeProcessWorkDir();
     std::fflush(nullptr);
     _exit(0);
 }

@@ -27,10 +27,16 @@ public:
     // Ends the process at once with exit code 0, as Abort does.
     [[noreturn]] static void abortProgram();
 
+    // A termination signal arrived: every event loop has been told to end,
+    // and no new one should start.
+    bool terminationRequested() const { return m_terminationRequested; }
+
 private:
-    // SIGINT and SIGTERM end the event loops like closing the main window, so
-    // the program still cleans up after itself.
+    // SIGINT, SIGTERM and SIGHUP (blocked in every thread, see
+    // blockTerminationSignals()) end the event loops like closing the main
+    // window, so the program still cleans up after itself.
     void watchTerminationSignals();
 
-    int m_signalFds[2] = {-1, -1};
+    int m_signalFd = -1;
+    bool m_terminationRequested = false;
 };

@@ -67,7 +67,10 @@ int runApplication(TApplication& app)
     app.setQuitOnLastWindowClosed(false);
     createWindowSet();
     frmMain->show();
-    app.exec();
+    // A signal during the main window's show handler (an error report is a
+    // modal loop) has ended that loop already; exec() would not notice.
+    if (!app.terminationRequested())
+        app.exec();
     destroyWindowSet();
     return 0;
 }

@@ -1,8 +1,15 @@
+#include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 
 int main(int argc, char** argv)
 {
+    // Before any thread exists, so that every thread inherits the mask.
+    blockTerminationSignals();
+    // Before the application object: window names go through the locale.
+    ensureUtf8CharacterType();
     TApplication app(argc, argv);
-    return runApplication(app);
+    const int code = runApplication(app);
+    shutdownFirebirdEngine();
+    return code;
 }

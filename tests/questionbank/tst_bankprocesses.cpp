@@ -66,7 +66,116 @@ private:
         QFile::setPermissions(path, perms);
     }
 
+
+    static qint64 endedProcessId()
+    {
+        QProcess ended;
+        ended.start("true", {});
+        ended.waitForStarted();
+        const qint64 pid = ended.processId();
+        ended.waitForFinished();
+        return pid;
+    }
+
+    void holdProbe(QProcess& probe, const QString& folder)
+    {
+        startProbe(probe, folder, cleanEnvironment(), {}, {"--hold"});
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += probe.readAllStandardOutput()).contains("ready") ||
+                                     probe.state() == QProcess::NotRunning,
+                                 30000);
+        QVERIFY2(out.contains("ready"), probe.readAllStandardError().constData());
+    }
+
 private slots:
+    // Each process keeps its bank copy and the engine's lock folder in a
+    // folder of its own that no other user can enter or predict, so that no
+    // process can stall another through the engine's shared state.
+    void eachProcessHasAPrivateFolder()
+    {
+        QTemporaryDir work;
+        const QString error = makeBankFolder(work.path(), bankSql());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QProcess first;
+        QProcess second;
+        holdProbe(first, work.path());
+        holdProbe(second, work.path());
+
+        QStringList folders;
+        for (QProcess* probe : {&first, &second}) {
+            const QStringList mine = privateFoldersOf(probe->processId());
+            QCOMPARE(mine.size(), 1);
+            const QFileInfo folder(mine.first());
+            const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                QFileDevice::WriteOther | QFileDevice::ExeOther;
+            QCOMPARE(folder.permissions() & others, QFileDevice::Permissions());
+            QVERIFY(!QDir(folder.filePath() + "/lock").isEmpty()); // the engine works there
+            QCOMPARE(QDir(folder.filePath()).entryList({"bank-*"}, QDir::Dirs).size(), 1);
+            folders << folder.filePath();
+        }
+        QVERIFY(folders[0] != folders[1]);
+
+        for (QProcess* probe : {&first, &second}) {
+            probe->write("\n");
+            expectSuccess(*probe);
+        }
+        for (const QString& folder : folders)
+            QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    }
+
+    // Folders of processes that were killed are removed at the next start;
+    // those of running processes, and other users' files, stay.
+    void staleFoldersAreRemovedAtTheNextStart()
+    {
+        QTemporaryDir work;
+        const QString error = makeBankFolder(work.path(), bankSql());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const qint64 deadPid = endedProcessId();
+        const QString tmp = QDir::tempPath();
+        const QStringList stale = {QString("%1/aitherodromos-%2-test").arg(tmp).arg(deadPid),
+                                   QString("%1/aitherodromos-bank-%2-test").arg(tmp).arg(deadPid)};
+        const QString running = tmp + "/aitherodromos-1-test";
+        for (const QString& dir : stale + QStringList{running}) {
+            QVERIFY(QDir().mkpath(dir + "/lock"));
+            QFile file(dir + "/RT.FDB");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QProcess probe;
+        startProbe(probe, work.path(), cleanEnvironment());
+        expectSuccess(probe);
+        const bool runningKept = QFileInfo::exists(running + "/RT.FDB");
+        QDir(running).removeRecursively();
+        for (const QString& dir : stale)
+            QVERIFY2(!QFileInfo::exists(dir), qPrintable(dir));
+        QVERIFY(runningKept);
+    }
+
+    // The driver's metadata is there but the client library it needs is not
+    // (an empty file stands first in the library path): the message names
+    // both and asks for the installation to be checked.
+    void missingClientLibraryIsNamed()
+    {
+        QTemporaryDir work;
+        const QString error = makeBankFolder(work.path(), bankSql());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QTemporaryDir libs;
+        QFile broken(libs.filePath("libfbclient.so.2"));
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.close();
+        QProcessEnvironment env = cleanEnvironment();
+        env.insert("LD_LIBRARY_PATH", libs.path());
+        QProcess probe;
+        startProbe(probe, work.path(), env);
+        QVERIFY(probe.waitForFinished(60000));
+        const QString err = QString::fromUtf8(probe.readAllStandardError());
+        QCOMPARE(probe.exitCode(), 1);
+        QVERIFY2(err.contains("libfbclient.so.2") && err.contains("libqsqlibase.so") &&
+                     err.contains("Ελέγξτε την εγκατάσταση"),
+                 qPrintable(err));
+        QVERIFY2(!err.contains("Driver not loaded"), qPrintable(err));
+    }
+
     void twoCopiesFromOneFolder()
     {
         QTemporaryDir work;

@@ -238,7 +238,8 @@ private slots:
         QTemporaryDir dir;
         Tdm dm;
         const QString first = connectIn(dm, dir.path());
-        QVERIFY2(first.startsWith("db: "), qPrintable(first));
+        const QStringList lines = first.split(u'\n');
+        QVERIFY2(lines.size() > 2 && lines[1].startsWith("db: "), qPrintable(first));
         QVERIFY2(first.contains(dir.path() + "/Images/RT.FDB"), qPrintable(first));
         QVERIFY2(first.contains("\n -"), qPrintable(first)); // the client library's lines
         QVERIFY(!dm.db.connected());
@@ -247,11 +248,57 @@ private slots:
 
         // Opening the question query while disconnected tries to connect again.
         const QString again = errorOf([&] { dm.selectErotiseis("SELECT * FROM EROTISEISN"); });
-        QCOMPARE(again, first);
+        QCOMPARE(again, lines.mid(1).join(u'\n'));
         // ...and succeeds once the file is there.
         dm.db.databaseName = m_work.path() + "/Images/RT.FDB";
         dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE ENTRY=1;");
         QVERIFY(dm.findErotisi(10));
+    }
+
+    // A bank that cannot be opened: one line in the user's words first, then
+    // the connection's own lines.
+    void unusableBankIsExplained_data()
+    {
+        QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("firstLine");
+        QTest::addRow("no Images folder") << ""
+                                          << "δεν βρέθηκε στον φάκελο";
+        QTest::addRow("no RT.FDB") << "folder"
+                                   << "δεν βρέθηκε στον φάκελο";
+        QTest::addRow("empty file") << "empty"
+                                    << "δεν είναι τράπεζα ερωτήσεων";
+        QTest::addRow("random bytes") << "random"
+                                      << "δεν είναι τράπεζα ερωτήσεων";
+        QTest::addRow("a folder named RT.FDB") << "directory"
+                                               << "δεν μπορεί να διαβαστεί";
+    }
+    void unusableBankIsExplained()
+    {
+        QFETCH(QString, make);
+        QFETCH(QString, firstLine);
+        QTemporaryDir dir;
+        const QString images = dir.filePath("Images");
+        if (!make.isEmpty())
+            QVERIFY(QDir().mkpath(images));
+        if (make == "empty" || make == "random") {
+            QFile file(images + "/RT.FDB");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; make == "random" && i < 64 * 1024; ++i)
+                bytes += char((i * 7919 + 13) % 251);
+            file.write(bytes);
+        }
+        if (make == "directory")
+            QVERIFY(QDir().mkpath(images + "/RT.FDB"));
+
+        Tdm dm;
+        const QStringList lines = connectIn(dm, dir.path()).split(u'\n');
+        QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines[0].contains(firstLine), qPrintable(lines.join(u'\n')));
+        if (firstLine.contains("βρέθηκε"))
+            QVERIFY2(lines[0].contains(dir.path()), qPrintable(lines[0]));
+        QVERIFY2(lines[1].startsWith("db: "), qPrintable(lines.join(u'\n')));
+        QVERIFY(!dm.db.connected());
     }
 
     void disconnectClosesQueries()
@@ -264,36 +311,6 @@ private slots:
         dm.disconnectBank(); // twice does nothing
         dm.selectErotiseis("SELECT * FROM EROTISEISN");
         QVERIFY(dm.findErotisi(10));
-    }
-
-    // Copies left by processes that were killed are removed at the next
-    // connect; those of running processes stay.
-    void stalePrivateCopiesAreRemoved()
-    {
-        QProcess ended;
-        ended.start("true", {});
-        QVERIFY(ended.waitForStarted());
-        const qint64 deadPid = ended.processId();
-        QVERIFY(ended.waitForFinished());
-        const QString tmp = QDir::tempPath();
-        const QString stale = QString("%1/aitherodromos-bank-%2-test").arg(tmp).arg(deadPid);
-        const QString running = tmp + "/aitherodromos-bank-1-test";
-        for (const QString& dir : {stale, running}) {
-            QVERIFY(QDir().mkpath(dir));
-            QFile file(dir + "/RT.FDB");
-            QVERIFY(file.open(QIODevice::WriteOnly));
-        }
-        Tdm dm;
-        dm.connectBank();
-        const bool staleGone = !QFileInfo::exists(stale);
-        const bool runningKept = QFileInfo::exists(running + "/RT.FDB");
-        QDir(stale).removeRecursively();
-        QDir(running).removeRecursively();
-        QVERIFY(staleGone);
-        QVERIFY(runningKept);
-        QVERIFY(QFileInfo::exists(dm.db.attachedPath()));
-        dm.disconnectBank();
-        QVERIFY(!QFileInfo::exists(dm.db.attachedPath()));
     }
 
     void missingDriverIsNamed()

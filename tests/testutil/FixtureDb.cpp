@@ -113,3 +113,13 @@ QString makeBankFolder(const QString& folder, const QString& sql)
     QDir().mkpath(folder + QStringLiteral("/Images"));
     return FixtureDb::build(folder + QStringLiteral("/Images/RT.FDB"), sql);
 }
+
+QStringList privateFoldersOf(qint64 pid)
+{
+    QStringList found;
+    const QDir tmp(QDir::tempPath());
+    for (const QString& name :
+         tmp.entryList({QStringLiteral("aitherodromos-%1-*").arg(pid)}, QDir::Dirs))
+        found << tmp.filePath(name);
+    return found;
+}

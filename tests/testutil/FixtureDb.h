@@ -30,3 +30,6 @@ QString dataFile(const QString& name);
 // The standard fixture: a working folder with Images/RT.FDB built from sql.
 // Returns an error text, empty on success.
 QString makeBankFolder(const QString& folder, const QString& sql);
+
+// The private working folders of the process pid under the temporary folder.
+QStringList privateFoldersOf(qint64 pid);

@@ -15,5 +15,6 @@ int main(int argc, char* argv[])
     const int status = runRtbank(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
+    shutdownFirebirdEngine();
     return status;
 }
