@@ -191,7 +191,7 @@ void shutdownFirebirdEngine()
         if (void* client = ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_NOLOAD)) {
             using Shutdown = decltype(&fb_shutdown);
             if (auto shutdown = reinterpret_cast<Shutdown>(::dlsym(client, "fb_shutdown")))
-                shutdown(10000, fb_shutrsn_app_stopped);
+                shutdown(0, fb_shutrsn_app_stopped);
             ::dlclose(client);
         }
     }
