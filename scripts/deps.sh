@@ -9,6 +9,7 @@ PACKAGES=(
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev firebird3.0-utils
   fonts-dejavu-core
   util-linux
+  xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
 )
 
 missing=()
