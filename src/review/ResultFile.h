@@ -37,5 +37,6 @@ ResultSheet readResultSheet(QIODevice& device);
 // Opens path for reading only; throws AppError naming the path and the reason.
 ResultSheet loadResultSheet(const QString& path);
 
-// The result file under the current directory, found without regard to letter case.
+// The result file under the current directory, found without regard to letter
+// case; the review command's test, the writer and the reader all take it here.
 QString resultFilePath();
