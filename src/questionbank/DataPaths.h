@@ -8,6 +8,7 @@
 inline constexpr char16_t kBankTail[] = u"\\Images\\RT.FDB";
 inline constexpr char16_t kFekTail[] = u"\\images\\FEK.pdf";
 inline constexpr char16_t kResultFileTail[] = u"\\Images\\Rorizevor.Dat";
+inline constexpr char16_t kResultFileTestTail[] = u"\\Images\\rorizevor.Dat";
 inline constexpr char16_t kPicturesTail[] = u"\\images\\";
 
 // The current working directory (taken now) followed by tail, each name of the

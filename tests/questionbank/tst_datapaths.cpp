@@ -1,7 +1,9 @@
 #include "questionbank/DataPaths.h"
+#include "review/ResultFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +92,31 @@ private slots:
             }
         }
         QCOMPARE(resolvePathCaseInsensitive(dir.path(), tail), dir.path() + '/' + expected);
+    }
+
+    // The program's own tails, where every name exists in two spellings: one
+    // data folder for the bank, the pictures and the document, one result file
+    // for the review command's test, the writer and the reader.
+    void theProgramsTailsMeetWhereSpellingsDiffer()
+    {
+        QTemporaryDir dir;
+        for (const QString& folder : {"Images", "images"}) {
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+            for (const QString& file : {"RT.FDB", "FEK.pdf", "Rorizevor.Dat", "rorizevor.Dat"}) {
+                QFile out(dir.filePath(folder + '/' + file));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+            }
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString folder = dataPath(kPicturesTail);
+        const QStringList files{dataPath(kBankTail), dataPath(kFekTail), dataPath(kResultFileTail),
+                                dataPath(kResultFileTestTail), resultFilePath()};
+        QDir::setCurrent(previous);
+        for (const QString& file : files)
+            QCOMPARE(QFileInfo(file).path() + '/', folder);
+        QCOMPARE(files[3], files[2]);
+        QCOMPARE(files[4], files[2]);
     }
 
     void followsTheCurrentDirectory()
