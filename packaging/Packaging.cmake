@@ -22,6 +22,30 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/resources/appicon.png
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps
   RENAME aitherodromos.png)
 
+# Debian's documentation folder: copyright, the changelog compressed as
+# Debian policy asks, and the bank source format that rtbank --help names.
+set(AITHERODROMOS_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/aitherodromos)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in
+  ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
+find_program(GZIP_PROGRAM gzip)
+if(GZIP_PROGRAM)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_CURRENT_LIST_DIR}/changelog
+      > ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+    DEPENDS ${CMAKE_CURRENT_LIST_DIR}/changelog
+    COMMENT "Compressing the changelog")
+  add_custom_target(package_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+  set(AITHERODROMOS_CHANGELOG ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+else()
+  set(AITHERODROMOS_CHANGELOG ${CMAKE_CURRENT_LIST_DIR}/changelog)
+endif()
+install(FILES
+  ${CMAKE_BINARY_DIR}/packaging/copyright
+  ${AITHERODROMOS_CHANGELOG}
+  ${PROJECT_SOURCE_DIR}/docs/bank-format.md
+  DESTINATION ${AITHERODROMOS_DOC_DIR})
+
 set(CPACK_PACKAGE_NAME aitherodromos)
 set(CPACK_PACKAGE_VENDOR "Αιθεροδρόμος")
 set(CPACK_PACKAGE_CONTACT "${AITHERODROMOS_CONTACT_EMAIL}")
@@ -41,5 +65,7 @@ them and replays the wrong answers. All texts are in Greek.")
 # so they are named here rather than found from the program's libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-ibase (>= 6.4), libfbclient2, firebird3.0-server-core, fonts-dejavu-core")
+# xdg-open hands the regulation document to the desktop's viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")
 include(CPack)

@@ -9,7 +9,8 @@ PACKAGES=(
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev firebird3.0-utils
   fonts-dejavu-core
   util-linux
-  xvfb x11-utils xdotool
+  xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
+  xvfb x11-utils xdotool  # tests of the real executable on an X server
 )
 
 missing=()

@@ -5,7 +5,6 @@
 #include "questionbank/AppError.h"
 #include "questionbank/rtdm.h"
 
-#include <QSet>
 #include <QStringList>
 
 #include <chrono>
@@ -29,31 +28,18 @@ int randomRange(std::mt19937& generator, int a, int b)
     return (a < b ? a : b) + offset(generator);
 }
 
-// Distinct question ids of the query's current rows; the query holds one
-// exam type's set, so these are exactly the ids a locate will accept.
-QSet<qint64> idsOfQuery(TSQLQuery& query)
-{
-    QSet<qint64> ids;
-    const QString field = QStringLiteral("EROTISIAA");
-    for (int row = 0; row < query.recordCount(); ++row) {
-        query.setCurrentRow(row);
-        if (!query.fieldIsNull(field))
-            ids.insert(query.fieldAsLargeInt(field));
-    }
-    return ids;
-}
-
 // Rejection sampling cannot end when a block asks for more distinct ids than
-// its range holds in the set, so such a bank is refused before drawing.
-void requireEnoughQuestions(TSQLQuery& query, const ExamTypeInfo& type)
+// its range holds in the set, so such a bank is refused before drawing. The
+// ids are counted with the very lookup the draw accepts them by, so a bank
+// whose keys that lookup does not match (ids stored as text) is refused too.
+void requireEnoughQuestions(Tdm& dm, const ExamTypeInfo& type)
 {
-    const QSet<qint64> ids = idsOfQuery(query);
     QStringList shortBlocks;
     for (int b = 0; b < type.blockCount; ++b) {
         const PaperBlock& block = type.blocks[b];
         int available = 0;
-        for (qint64 id : ids) {
-            if (block.holds(id))
+        for (int id = block.rangeFrom(); id < block.rangeTo(); ++id) {
+            if (dm.findErotisi(id))
                 ++available;
         }
         const int needed = blockSize(type, b);
@@ -97,7 +83,7 @@ void drawPaper(Tdm& dm, int examType, std::mt19937& generator)
     ErotiseisCount = type.erotiseisCount;
     ExamType = type.code;
     dm.selectErotiseis(QString::fromUtf16(type.statement));
-    requireEnoughQuestions(dm.sqlErotiseis, type);
+    requireEnoughQuestions(dm, type);
 
     const int count = ErotiseisCount;
     for (int i = 1; i <= count; ++i) {

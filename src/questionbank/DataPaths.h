@@ -14,7 +14,9 @@ inline constexpr char16_t kPicturesTail[] = u"\\images\\";
 // The current working directory (taken now) followed by tail, each name of the
 // tail resolved against the existing entries without regard to letter case.
 // "\" and "/" both separate names. An existing entry keeps its own spelling; a
-// name that does not exist yet keeps the spelling given in tail.
+// name that does not exist yet keeps the spelling given in tail. Every
+// spelling of a tail gives the same path: where entries differ only in letter
+// case ("Images" and "images"), the one taken depends on the entries alone.
 QString dataPath(QStringView tail);
 
 // Same, below an explicit base folder instead of the current directory.

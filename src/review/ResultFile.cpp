@@ -4,6 +4,7 @@
 #include "questionbank/DataPaths.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -187,17 +188,53 @@ void writeResultSheet(QIODevice& device, const ResultSheet& sheet)
             QStringLiteral("Η εγγραφή του φύλλου αποτελεσμάτων απέτυχε: %1").arg(reason));
 }
 
+namespace {
+
+[[noreturn]] void failSaving(const QString& path, const QString& reason)
+{
+    throw AppError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου αποτελεσμάτων «%1»: %2")
+                       .arg(path, reason));
+}
+
+// For a folder that takes no new files, so no temporary file beside the old
+// one: the file is overwritten where it is and must then hold every byte.
+void writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QString reason;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        failSaving(path, file.errorString());
+    if (!writeAll(file, bytes, &reason))
+        failSaving(path, reason);
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        failSaving(path, file.errorString());
+    const qint64 size = QFileInfo(path).size();
+    if (size != bytes.size())
+        failSaving(path,
+                   QStringLiteral("γράφτηκαν %1 από τα %2 bytes").arg(size).arg(bytes.size()));
+}
+
+} // namespace
+
 void saveResultSheet(const QString& path, const ResultSheet& sheet)
 {
+    const QByteArray bytes = resultSheetBytes(sheet);
     // Unbuffered, because a buffered QFileDevice takes a short write (a full
     // disk, a size limit) for success and would commit a truncated sheet.
     QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const QString reason = file.errorString();
+        const QFileInfo target(path);
+        const QFileInfo folder(target.absolutePath());
+        if (folder.isDir() && !folder.isWritable() && target.isFile() && target.isWritable()) {
+            writeInPlace(path, bytes);
+            return;
+        }
+        failSaving(path, reason);
+    }
     QString reason;
-    bool saved = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!saved)
-        reason = file.errorString();
-    else
-        saved = writeAll(file, resultSheetBytes(sheet), &reason);
+    bool saved = writeAll(file, bytes, &reason);
     if (saved) {
         saved = file.commit();
         if (!saved)
@@ -205,9 +242,7 @@ void saveResultSheet(const QString& path, const ResultSheet& sheet)
     }
     if (!saved) {
         file.cancelWriting();
-        throw AppError(QStringLiteral("Δεν ήταν δυνατή η εγγραφή του αρχείου αποτελεσμάτων "
-                                      "«%1»: %2")
-                           .arg(path, reason));
+        failSaving(path, reason);
     }
 }
 

@@ -21,7 +21,9 @@ void writeResultSheet(QIODevice& device, const ResultSheet& sheet);
 
 // Replaces the file at path as a whole: the sheet goes to a temporary file in
 // the same folder that is then renamed over the old one, so a failure leaves
-// the earlier sheet intact. Throws AppError naming the path and the reason.
+// the earlier sheet intact. A folder that takes no new files still lets a
+// writable file be saved: it is then overwritten in place, and checked to
+// hold the whole sheet. Throws AppError naming the path and the reason.
 void saveResultSheet(const QString& path, const ResultSheet& sheet);
 
 // Reads a sheet: a UTF-8 BOM is skipped; UTF-16 is recognised by its BOM or
@@ -37,5 +39,6 @@ ResultSheet readResultSheet(QIODevice& device);
 // Opens path for reading only; throws AppError naming the path and the reason.
 ResultSheet loadResultSheet(const QString& path);
 
-// The result file under the current directory, found without regard to letter case.
+// The result file under the current directory, found without regard to letter
+// case; the review command's test, the writer and the reader all take it here.
 QString resultFilePath();

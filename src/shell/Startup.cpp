@@ -9,8 +9,6 @@
 
 #include <QIcon>
 
-#include <cstdio>
-
 namespace {
 
 template <typename T> void create(T*& instance, const std::function<void(QObject*)>& created)
@@ -25,17 +23,6 @@ template <typename T> void destroy(T*& instance)
     T* object = instance;
     instance = nullptr;
     delete object;
-}
-
-// For the end-to-end test of the Abort choice, which has no one to press it.
-void installTestReportAnswer()
-{
-    if (qgetenv("AITHERODROMOS_TEST_REPORT_ANSWER") != "abort")
-        return;
-    TApplication::setReportAnswer([](const QString& text) {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return QMessageBox::Abort;
-    });
 }
 
 } // namespace
@@ -60,7 +47,6 @@ void destroyWindowSet()
 
 int runApplication(TApplication& app)
 {
-    installTestReportAnswer();
     app.setWindowIcon(QIcon(QStringLiteral(":/resources/appicon.png")));
     // The main window alone ends the program; the report box or a hidden
     // window closing must not.

@@ -3,6 +3,7 @@
 #include "exam/unTest.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
+#include "review/ResultFile.h"
 #include "review/unResults.h"
 #include "shell/ErrorReport.h"
 #include "shell/unAbout.h"
@@ -297,7 +298,8 @@ void TfrmMain::StartTestExecute()
 
 void TfrmMain::showResultsExecute()
 {
-    if (QFileInfo(dataPath(kResultFileTestTail)).isFile())
+    // The same path the exam writes and the review reads.
+    if (QFileInfo(resultFilePath()).isFile())
         showModal(frmResults);
     else
         QMessageBox::information(this, QString::fromUtf16(kApplicationTitle),

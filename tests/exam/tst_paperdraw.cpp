@@ -308,6 +308,39 @@ private slots:
         QVERIFY(sentinelsKept(1));
     }
 
+    // Ids that come back as text: the lookup of the draw does not take them
+    // for numbers, so the bank must be refused rather than drawn from forever.
+    void textIdsAreRefused()
+    {
+        QString sql = "CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER,\n"
+                      "  EROTISIAA VARCHAR(10), EROTISI VARCHAR(100), EIKONA VARCHAR(100),\n"
+                      "  ENTRY INTEGER, KAT1 INTEGER, ENTRY_A INTEGER, KAT1_A INTEGER);\n"
+                      "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT,\n"
+                      "  APANTISIAA BIGINT, APANTISI VARCHAR(100), SOSTO INTEGER);\n";
+        int aa = 0;
+        for (int first : {566, 694}) {
+            for (int id = first; id < first + 30; ++id)
+                sql += QString("INSERT INTO EROTISEISN VALUES (%1, 2, '%2', 'Ερώτηση', '0', "
+                               "0, 0, 0, 1);\n")
+                           .arg(++aa)
+                           .arg(id);
+        }
+        const QString folder = m_work.filePath("text");
+        const QString error = makeBankFolder(folder, sql);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QDir::setCurrent(folder);
+        Tdm dm;
+        dm.connectBank();
+        QDir::setCurrent(m_previousDir);
+
+        std::mt19937 generator(3);
+        const QString refusal = appErrorText([&] { drawPaper(dm, 4, generator); });
+        QVERIFY2(refusal.contains("χρειάζονται 30, υπάρχουν 0") &&
+                     refusal.contains("χρειάζονται 20, υπάρχουν 0"),
+                 qPrintable(refusal));
+        QVERIFY(sentinelsKept(1));
+    }
+
     void everyDrawReseedsFromTheTickCounter()
     {
         setTickCountSource(&fixedTick);

@@ -1,7 +1,9 @@
 #include "questionbank/DataPaths.h"
+#include "review/ResultFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,9 +41,38 @@ private slots:
         QTest::addRow("Greek names")
             << QStringList{"Εικόνες/", "Εικόνες/Αρχείο.jpg"} << "\\ΕΙΚΌΝΕΣ\\αρχείο.JPG"
             << "Εικόνες/Αρχείο.jpg";
-        QTest::addRow("exact spelling wins over another")
-            << QStringList{"images/", "Images/", "Images/a.jpg"} << "\\Images\\a.jpg"
+        // Where names differ only in letter case, every spelling of a tail
+        // reaches the same entry: the bank and the pictures share a folder,
+        // the review command's test and the writer share a file.
+        QTest::addRow("two folders, bank")
+            << QStringList{"images/", "Images/", "Images/RT.FDB", "images/RT.FDB"}
+            << "\\Images\\RT.FDB"
+            << "Images/RT.FDB";
+        QTest::addRow("two folders, pictures")
+            << QStringList{"images/", "Images/", "images/a.jpg"} << "\\images\\a.jpg"
             << "Images/a.jpg";
+        QTest::addRow("two folders, pictures folder")
+            << QStringList{"images/", "Images/"} << "\\images\\"
+            << "Images/";
+        QTest::addRow("two result files, as written")
+            << QStringList{"Images/", "Images/Rorizevor.Dat", "Images/rorizevor.Dat"}
+            << "\\Images\\Rorizevor.Dat"
+            << "Images/Rorizevor.Dat";
+        QTest::addRow("two result files, as tested")
+            << QStringList{"Images/", "Images/Rorizevor.Dat", "Images/rorizevor.Dat"}
+            << "\\Images\\rorizevor.Dat"
+            << "Images/Rorizevor.Dat";
+        QTest::addRow("two result files, neither spelling asked")
+            << QStringList{"Images/", "Images/rorizevor.Dat", "Images/RORIZEVOR.DAT"}
+            << "\\Images\\Rorizevor.Dat"
+            << "Images/RORIZEVOR.DAT";
+        QTest::addRow("a file does not stand for a folder")
+            << QStringList{"Images", "images/", "images/RT.FDB"} << "\\Images\\RT.FDB"
+            << "images/RT.FDB";
+        QTest::addRow("a folder does not stand for a file")
+            << QStringList{"Images/", "Images/Rorizevor.Dat/", "Images/rorizevor.dat"}
+            << "\\Images\\Rorizevor.Dat"
+            << "Images/rorizevor.dat";
         QTest::addRow("folder tail keeps its separator") << QStringList{"IMAGES/"} << "\\images\\"
                                                          << "IMAGES/";
     }
@@ -61,6 +92,31 @@ private slots:
             }
         }
         QCOMPARE(resolvePathCaseInsensitive(dir.path(), tail), dir.path() + '/' + expected);
+    }
+
+    // The program's own tails, where every name exists in two spellings: one
+    // data folder for the bank, the pictures and the document, one result file
+    // for the review command's test, the writer and the reader.
+    void theProgramsTailsMeetWhereSpellingsDiffer()
+    {
+        QTemporaryDir dir;
+        for (const QString& folder : {"Images", "images"}) {
+            QVERIFY(QDir(dir.path()).mkpath(folder));
+            for (const QString& file : {"RT.FDB", "FEK.pdf", "Rorizevor.Dat", "rorizevor.Dat"}) {
+                QFile out(dir.filePath(folder + '/' + file));
+                QVERIFY(out.open(QIODevice::WriteOnly));
+            }
+        }
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const QString folder = dataPath(kPicturesTail);
+        const QStringList files{dataPath(kBankTail), dataPath(kFekTail), dataPath(kResultFileTail),
+                                dataPath(kResultFileTestTail), resultFilePath()};
+        QDir::setCurrent(previous);
+        for (const QString& file : files)
+            QCOMPARE(QFileInfo(file).path() + '/', folder);
+        QCOMPARE(files[3], files[2]);
+        QCOMPARE(files[4], files[2]);
     }
 
     void followsTheCurrentDirectory()

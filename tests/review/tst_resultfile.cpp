@@ -11,7 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,6 +76,71 @@ private:
     rlimit m_old{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+// Makes a file or folder read-only while it lives. Permissions do not bind
+// the superuser, so there the immutable attribute is set instead, which does;
+// error() says why neither was possible.
+class ReadOnly
+{
+public:
+    explicit ReadOnly(const QString& path) : m_path(path)
+    {
+        if (geteuid() != 0) {
+            m_permissions = QFile::permissions(path);
+            m_applied = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+            if (!m_applied)
+                m_error = "cannot change the permissions of " + path;
+            return;
+        }
+        m_applied = setImmutable(true);
+        if (!m_applied)
+            m_error = QString("running as root, and the immutable attribute (which binds root) "
+                              "cannot be set on %1: %2")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~ReadOnly()
+    {
+        if (!m_applied)
+            return;
+        if (geteuid() != 0)
+            QFile::setPermissions(m_path, m_permissions);
+        else
+            setImmutable(false);
+    }
+    ReadOnly(const ReadOnly&) = delete;
+    ReadOnly& operator=(const ReadOnly&) = delete;
+
+    const QString& error() const { return m_error; }
+
+private:
+    bool setImmutable(bool on)
+    {
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        const int saved = errno;
+        ::close(fd);
+        errno = saved;
+        return done;
+    }
+
+    QString m_path;
+    QFile::Permissions m_permissions;
+    bool m_applied = false;
+    QString m_error;
+};
+
+#define REQUIRE_READ_ONLY(guard)                                                                   \
+    do {                                                                                           \
+        if (!(guard).error().isEmpty())                                                            \
+            QSKIP(qPrintable((guard).error()));                                                    \
+    } while (false)
 
 } // namespace
 
@@ -246,14 +316,12 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addRow("write fails midway") << "size limit";
         QTest::addRow("read-only file") << "file";
-        QTest::addRow("read-only folder") << "folder";
+        QTest::addRow("read-only file in a read-only folder") << "both";
     }
 
     void failedWriteKeepsTheOldSheet()
     {
         QFETCH(QString, cause);
-        if (cause != "size limit" && geteuid() == 0)
-            QSKIP("file permissions do not bind the superuser");
         QDir().mkdir("Images");
         const QByteArray old = resultSheetBytes(paperSheet(2));
         QVERIFY(writeBytes("Images/Rorizevor.Dat", old));
@@ -263,15 +331,61 @@ private slots:
             FileSizeLimit limit(static_cast<rlim_t>(old.size()));
             error = appErrorText([&] { saveResultSheet(path, paperSheet(100)); });
         } else {
-            const QString target = cause == "file" ? path : QString("Images");
-            const auto permissions = QFile::permissions(target);
-            QFile::setPermissions(target, QFile::ReadOwner | QFile::ExeOwner);
+            ReadOnly file(path);
+            REQUIRE_READ_ONLY(file);
+            std::unique_ptr<ReadOnly> folder;
+            if (cause == "both") {
+                folder = std::make_unique<ReadOnly>("Images");
+                REQUIRE_READ_ONLY(*folder);
+            }
             error = appErrorText([&] { saveResultSheet(path, paperSheet(100)); });
-            QFile::setPermissions(target, permissions);
         }
         QVERIFY2(error.contains(path), qPrintable(error));
         QCOMPARE(readBytes(path), old);
         QCOMPARE(QDir("Images").entryList(QDir::Files), QStringList{"Rorizevor.Dat"});
+    }
+
+    // A folder that takes no new files: a writable sheet there is written in
+    // place, whole, or the failure is reported; none is created there.
+    void readOnlyFolder_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("sizeLimit");
+        QTest::addColumn<bool>("saved");
+        QTest::addRow("writable file") << true << false << true;
+        QTest::addRow("write fails midway") << true << true << false;
+        QTest::addRow("no file yet") << false << false << false;
+    }
+
+    void readOnlyFolder()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, sizeLimit);
+        QFETCH(bool, saved);
+        QDir().mkdir("Images");
+        const QByteArray old = resultSheetBytes(paperSheet(2));
+        if (existing)
+            QVERIFY(writeBytes("Images/Rorizevor.Dat", old));
+        const QString path = resultFilePath();
+        const ResultSheet sheet = paperSheet(100);
+        QString error;
+        {
+            ReadOnly folder("Images");
+            REQUIRE_READ_ONLY(folder);
+            std::unique_ptr<FileSizeLimit> limit;
+            if (sizeLimit)
+                limit = std::make_unique<FileSizeLimit>(static_cast<rlim_t>(old.size() * 3));
+            error = appErrorText([&] { saveResultSheet(path, sheet); });
+        }
+        QCOMPARE(QDir("Images").entryList(QDir::Files),
+                 existing ? QStringList{"Rorizevor.Dat"} : QStringList{});
+        if (saved) {
+            QCOMPARE(error, QString());
+            QCOMPARE(readBytes(path), resultSheetBytes(sheet));
+        } else {
+            QVERIFY2(error.startsWith("Δεν ήταν δυνατή η εγγραφή") && error.contains(path),
+                     qPrintable(error));
+        }
     }
 
     void missingFolderOrFile()

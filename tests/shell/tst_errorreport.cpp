@@ -134,11 +134,17 @@ static int abortChild(int argc, char** argv)
         return QMessageBox::Abort;
     });
     Failing failing;
-    QTimer::singleShot(0, &failing,
-                       [&] { QCoreApplication::postEvent(&failing, new QEvent(QEvent::User)); });
-    QTimer::singleShot(2000, &app, [] {
-        std::fputs("after\n", stdout);
-        QCoreApplication::exit(3);
+    // Posted events run in order, so "after" can only come if the process
+    // outlived the report, however slow the machine.
+    QTimer::singleShot(0, &failing, [&] {
+        QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+        QMetaObject::invokeMethod(
+            &app,
+            [] {
+                std::fputs("after\n", stdout);
+                QCoreApplication::exit(3);
+            },
+            Qt::QueuedConnection);
     });
     return app.exec();
 }

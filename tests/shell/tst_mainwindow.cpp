@@ -26,14 +26,38 @@ private:
     QTemporaryDir m_work;
     std::unique_ptr<ReportRecorder> m_recorder;
 
+    // Both sides premultiplied, as a pixmap holds them; a channel may still
+    // differ by one where a processor's vector code rounds another way.
     static QImage imageOf(const QIcon& icon)
     {
-        return icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32);
+        return icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     }
     static QImage resourceImage(const QString& name)
     {
         return QImage(QStringLiteral(":/resources/icons/%1.png").arg(name))
-            .convertToFormat(QImage::Format_ARGB32);
+            .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // Empty when the icon shows the picture, else where it first differs.
+    static QString iconDifference(const QIcon& icon, const QString& name)
+    {
+        const QImage shown = imageOf(icon);
+        const QImage expected = resourceImage(name);
+        if (shown.size() != expected.size())
+            return QStringLiteral("size %1x%2").arg(shown.width()).arg(shown.height());
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                if (qAbs(qRed(a) - qRed(b)) > 1 || qAbs(qGreen(a) - qGreen(b)) > 1 ||
+                    qAbs(qBlue(a) - qBlue(b)) > 1 || qAbs(qAlpha(a) - qAlpha(b)) > 1)
+                    return QStringLiteral("pixel %1,%2: %3 instead of %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(a, 8, 16, QLatin1Char('0'))
+                        .arg(b, 8, 16, QLatin1Char('0'));
+            }
+        }
+        return {};
     }
 
     QString images() const { return m_work.path() + "/Images"; }
@@ -194,21 +218,21 @@ private slots:
         QCOMPARE(command->statusTip(), hint);
         QVERIFY(command->isEnabled());
         QVERIFY(command->shortcut().isEmpty());
-        QCOMPARE(imageOf(command->icon()), resourceImage(icon));
+        QCOMPARE(iconDifference(command->icon(), icon), QString());
 
         auto* item = frmMain->mnuFile->findChild<QAction*>(menuItem);
         QVERIFY(item);
         QCOMPARE(item->text(), caption);
         QCOMPARE(item->statusTip(), hint);
         QVERIFY(item->shortcut().isEmpty());
-        QCOMPARE(imageOf(item->icon()), resourceImage(icon));
+        QCOMPARE(iconDifference(item->icon(), icon), QString());
 
         QToolButton* tool = toolButton(qPrintable(button));
         QVERIFY(tool);
         QCOMPARE(tool->defaultAction(), command);
         QCOMPARE(tool->toolTip(), buttonTip);
         QCOMPARE(tool->size(), QSize(48, 48));
-        QCOMPARE(imageOf(tool->icon()), resourceImage(icon));
+        QCOMPARE(iconDifference(tool->icon(), icon), QString());
 
         // Pointing at the button shows its hint in the first status bar panel;
         // moving off clears it.

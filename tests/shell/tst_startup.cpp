@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 // The start-up: the window set, its order, and a run from start to exit.
 class TestStartup : public QObject
 {
@@ -121,6 +123,7 @@ private slots:
         QVERIFY(!dm);
     }
 
+    // A whole run in a child of this test, whose report answers Abort.
     void abortEndsProgramWithExitCodeZero()
     {
         QTemporaryDir empty;
@@ -128,9 +131,9 @@ private slots:
         program.setWorkingDirectory(empty.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("AITHERODROMOS_TEST_REPORT_ANSWER", "abort");
+        env.insert("STARTUP_ABORT_CHILD", "1");
         program.setProcessEnvironment(env);
-        program.start(AITHERODROMOS_BINARY, {});
+        program.start(QCoreApplication::applicationFilePath(), {});
         QVERIFY2(program.waitForFinished(120000), "the program did not end after Abort");
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
@@ -140,5 +143,25 @@ private slots:
     }
 };
 
-SHELL_TEST_MAIN(TestStartup)
+// The program's run with no one at the error report: it answers Abort and
+// shows the report on the standard error.
+static int abortChild(TApplication& app)
+{
+    TApplication::setReportAnswer([](const QString& text) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return QMessageBox::Abort;
+    });
+    runApplication(app);
+    return 3; // Abort never lets the run return
+}
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("STARTUP_ABORT_CHILD"))
+        return abortChild(app);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_startup.moc"
