@@ -7,6 +7,7 @@
 #include "exam/QuestionPicture.h"
 #include "exam/Scoring.h"
 #include "exam/unTestState.h"
+#include "questionbank/Kefalaia.h"
 #include "questionbank/rtdm.h"
 #include "review/ResultFile.h"
 
@@ -317,26 +318,31 @@ void TfrmTest::createResults()
     Results->setSelectionBehavior(QAbstractItemView::SelectItems);
     Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Results->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette pal = Results->palette();
     pal.setColor(QPalette::AlternateBase, kSilver);
     Results->setPalette(pal);
 
+    // Column widths are design values; a wider typeface may need more, so
+    // that no title and no chapter title is cut off.
     const QStringList titles = resultSheetTitles();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment titleAlignment[] = {left, centre, left, left, centre, left};
+    const int designWidth[] = {40, 210, 40, 40, 90, 90};
     const QFontMetrics metrics(bold);
+    const int padding = 10;
     for (int column = 0; column < titles.size(); ++column) {
         auto* title = new QTableWidgetItem(titles[column]);
         title->setTextAlignment(titleAlignment[column]);
         Results->setHorizontalHeaderItem(column, title);
-        // Columns without a width of their own still show their whole title.
-        Results->setColumnWidth(column, qMax(40, metrics.horizontalAdvance(titles[column]) + 8));
+        int needed = metrics.horizontalAdvance(titles[column]);
+        if (column == 1) {
+            for (int k = 1; k <= kKefalaiaCount; ++k)
+                needed = qMax(needed, metrics.horizontalAdvance(kefalaioTitle(k)));
+        }
+        Results->setColumnWidth(column, qMax(designWidth[column], needed + padding));
     }
-    Results->setColumnWidth(1, 210);
-    Results->setColumnWidth(4, 90);
-    Results->setColumnWidth(5, 90);
 }
 
 void TfrmTest::placeControls()

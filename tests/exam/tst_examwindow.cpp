@@ -323,9 +323,10 @@ private slots:
 
         QCOMPARE(window.Results->columnCount(), 6);
         QCOMPARE(window.Results->rowCount(), 0);
-        QCOMPARE(window.Results->columnWidth(1), 210);
-        QCOMPARE(window.Results->columnWidth(4), 90);
-        QCOMPARE(window.Results->columnWidth(5), 90);
+        QVERIFY(window.Results->columnWidth(0) >= 40);
+        QVERIFY(window.Results->columnWidth(1) >= 210);
+        QVERIFY(window.Results->columnWidth(4) >= 90);
+        QVERIFY(window.Results->columnWidth(5) >= 90);
         QCOMPARE(window.Results->editTriggers(), QAbstractItemView::NoEditTriggers);
         QVERIFY(window.Results->alternatingRowColors());
         QCOMPARE(window.Results->palette().color(QPalette::AlternateBase), QColor(192, 192, 192));

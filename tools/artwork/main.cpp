@@ -61,7 +61,7 @@ int main(int argc, char* argv[])
         {"btnStartEntry", {"ΚΑΤΗΓΟΡΙΑ", "ΕΙΣΑΓΩΓΙΚΟΥ", "ΕΠΙΠΕΔΟΥ"}},
         {"btnStartKat1", {"ΚΑΤΗΓΟΡΙΑ 1"}},
         {"btnStartEntryApal", {"ΚΑΤΗΓΟΡΙΑ", "ΕΙΣΑΓΩΓΙΚΟΥ", "ΕΠΙΠΕΔΟΥ ΜΕ", "ΑΠΑΛ. ΚΕΦ.Α'"}},
-        {"btnStartKat1Apal", {"ΚΑΤΗΓΟΡΙΑ 1 ΜΕ", "ΑΠΑΛ. ΚΕΦ.Α'"}},
+        {"btnStartKat1Apal", {"ΚΑΤΗΓΟΡΙΑ 1", "ΜΕ ΑΠΑΛ.", "ΚΕΦ.Α'"}},
     };
     auto exam = [&](const char* name) {
         return out.filePath(QStringLiteral("exam/%1.png").arg(QLatin1String(name)));
