@@ -619,11 +619,9 @@ void TfrmTest::ShowResults()
     Timer1.stop();
     setScreen(ResultScreen);
 
-    Results->setPalette([this] {
-        QPalette pal = Results->palette();
-        pal.setColor(QPalette::Base, kPageColour);
-        return pal;
-    }());
+    QPalette gridPalette = Results->palette();
+    gridPalette.setColor(QPalette::Base, kPageColour);
+    Results->setPalette(gridPalette);
     Results->setRowCount(0);
     int c = 0;
     for (int k = 1; k <= ErotiseisCount; ++k) {
@@ -636,8 +634,11 @@ void TfrmTest::ShowResults()
             auto* item = new QTableWidgetItem(cells[column]);
             if (column >= 4)
                 item->setTextAlignment(Qt::AlignCenter);
-            if (column == 0)
+            if (column == 0) {
+                // The row-number column is the grid's fixed column.
                 item->setFlags(Qt::ItemIsEnabled);
+                item->setBackground(Results->palette().button());
+            }
             Results->setItem(k - 1, column, item);
         }
     }

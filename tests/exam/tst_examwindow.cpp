@@ -298,6 +298,8 @@ private slots:
         QCOMPARE(window.maximumSize(), QSize(1024, 768));
         QCOMPARE(window.palette().color(QPalette::Window), QColor(193, 223, 221));
         QVERIFY(!window.Timer1.isActive());
+        QCOMPARE(window.ProgressBar1->maximum(), 7200);
+        QCOMPARE(window.ProgressBar1->palette().color(QPalette::Highlight), QColor(Qt::red));
         QCOMPARE(window.Timer1.interval(), 1000);
         QCOMPARE(window.Timer1.timerType(), Qt::PreciseTimer);
 
@@ -475,6 +477,8 @@ private slots:
                               << "result";
         QTest::addRow("result") << "result"
                                 << "start";
+        QTest::addRow("result, from the grid") << "grid"
+                                               << "start";
     }
 
     // Escape never closes the window: it goes back, or ends a running exam.
@@ -484,12 +488,14 @@ private slots:
         QFETCH(QString, to);
         if (from == "help")
             click(frmTest->btnHelp);
-        if (from == "exam" || from == "result")
+        if (from == "exam" || from == "result" || from == "grid")
             click(startButton(4));
-        if (from == "result")
+        if (from == "result" || from == "grid")
             pressEscape();
-        QCOMPARE(screenShown(), from);
-        pressEscape();
+        QCOMPARE(screenShown(), from == "grid" ? "result" : from);
+        // Key preview: the window sees the key before the control that has it.
+        QTest::keyClick(from == "grid" ? static_cast<QWidget*>(frmTest->Results) : frmTest,
+                        Qt::Key_Escape);
         QVERIFY(frmTest->isVisible());
         QCOMPARE(screenShown(), to);
         QCOMPARE(TestRunning, false);
