@@ -11,7 +11,6 @@
 #include "questionbank/rtdm.h"
 #include "review/ResultFile.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "../shell/ShellTest.h"
+#include "shell/ShellTest.h"
 
 #include "exam/ExamControls.h"
 #include "exam/unTest.h"
