@@ -3,7 +3,7 @@
 #include "exam/unTestState.h"
 #include "questionbank/rtdm.h"
 
-void loadPaper(Tdm& dm)
+void FillErotiseis(Tdm& dm)
 {
     const int n = ErotiseisCount;
     for (int i = 1; i <= n; ++i) {

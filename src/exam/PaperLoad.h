@@ -6,4 +6,4 @@ class Tdm;
 // question's texts and chapter, the four answers, the correct answer (the last
 // one marked -1, else 0) and a fresh answer state; then makes slot 1 current.
 // A slot whose question the question query does not hold is left as it was.
-void loadPaper(Tdm& dm);
+void FillErotiseis(Tdm& dm);

@@ -1,14 +1,102 @@
 #pragma once
 
 #include <QDialog>
+#include <QTimer>
 
-// The exam window.
+class QTableWidget;
+class TImage;
+class TProgressBar;
+class TStaticText;
+
+// The exam window: the start screen with the four exam types, the help, the
+// running exam against the clock and the result sheet, as groups of controls
+// that are shown and hidden.
 class TfrmTest : public QDialog
 {
     Q_OBJECT
 
 public:
     explicit TfrmTest(QWidget* parent = nullptr);
+
+    enum Screen
+    {
+        StartScreen,
+        HelpScreen,
+        ExamScreen,
+        ResultScreen
+    };
+
+    // Controls, in creation order.
+    TImage* ImgHelp = nullptr;
+    TStaticText* SOSTO = nullptr;
+    QTableWidget* Results = nullptr;
+    TImage* imgBackground = nullptr;
+    TProgressBar* ProgressBar1 = nullptr;
+    TImage* btnHelp = nullptr;
+    TImage* btnExit = nullptr;
+    TImage* Eikona = nullptr;
+    TImage* btnBack = nullptr;
+    TImage* btnStartEntry = nullptr;
+    TImage* btnConfirmOn = nullptr;
+    TImage* btnConfirmOff = nullptr;
+    TImage* btnNext = nullptr;
+    TStaticText* Answer1 = nullptr;
+    TStaticText* Answer2 = nullptr;
+    TStaticText* Answer3 = nullptr;
+    TStaticText* Answer4 = nullptr;
+    TStaticText* ErotisiAA = nullptr;
+    TStaticText* Erotisi = nullptr;
+    TStaticText* Xronos = nullptr;
+    TImage* btnStartKat1 = nullptr;
+    TImage* btnStartEntryApal = nullptr;
+    TImage* btnStartKat1Apal = nullptr;
+    QTimer Timer1;
+
+    // Answer box k, 1 to 4.
+    TStaticText* answerBox(int k) const;
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void btnHelpClick();
+    void btnBackClick();
+    void btnExitClick();
+
+    void btnStartEntryClick();
+    void btnStartKat1Click();
+    void btnStartEntryApalClick();
+    void btnStartKat1ApalClick();
+
+    void FillErotiseis();
+    void StartTest();
+    void ShowErotisi();
+    void Answer1Click();
+    void Answer2Click();
+    void Answer3Click();
+    void Answer4Click();
+    void btnConfirmOnClick();
+    void btnNextClick();
+    void Timer1Timer();
+    void FormKeyDown(int key);
+    void ShowResults();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void createControls();
+    void createResults();
+    void setScreen(Screen screen);
+    void startExam(int examType);
+    void answerClick(int k);
+    void setCaption(TStaticText* box, const QString& text, const QString& emptyName);
+    void placeControls();
+
+    Screen m_screen = StartScreen;
 };
 
 extern TfrmTest* frmTest;

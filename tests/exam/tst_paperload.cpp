@@ -104,7 +104,7 @@ private slots:
         QFETCH(int, sosto);
         ErotiseisCount = 1;
         Erotiseis[1].ErotisiAA = id;
-        loadPaper(*m_dm);
+        FillErotiseis(*m_dm);
         const TErotisi& slot = Erotiseis[1];
         QCOMPARE(slot.ErotisiAA, id);
         QCOMPARE(slot.Erotisi, erotisi);
@@ -128,7 +128,7 @@ private slots:
         const QList<int> ids{102, 9999, 105, 100};
         for (int k = 1; k <= 4; ++k)
             Erotiseis[k].ErotisiAA = ids[k - 1];
-        loadPaper(*m_dm);
+        FillErotiseis(*m_dm);
 
         QCOMPARE(CurrentErotisi, 1);
         QCOMPARE(Erotiseis[1].Sosto, 4);

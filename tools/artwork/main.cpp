@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include <cmath>
+
 namespace {
 
 const char* const kBoldFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -50,5 +52,26 @@ int main(int argc, char* argv[])
     ok = save(drawExitIcon(), out.filePath("icons/exit.png")) && ok;
     ok = save(drawInfoIcon(), out.filePath("icons/info.png")) && ok;
     ok = save(drawWarningIcon(), out.filePath("icons/warning.png")) && ok;
+
+    // The exam window's picture buttons and their label lines.
+    const QList<QPair<const char*, QStringList>> buttons = {
+        {"btnHelp", {"ΣΥΝΤΟΜΕΣ", "ΟΔΗΓΙΕΣ"}},
+        {"btnExit", {"ΕΞΟΔΟΣ ΑΠΟ", "ΠΡΟΓΡΑΜΜΑ"}},
+        {"btnBack", {"ΑΡΧΙΚΗ", "ΟΘΟΝΗ"}},
+        {"btnStartEntry", {"ΚΑΤΗΓΟΡΙΑ", "ΕΙΣΑΓΩΓΙΚΟΥ", "ΕΠΙΠΕΔΟΥ"}},
+        {"btnStartKat1", {"ΚΑΤΗΓΟΡΙΑ 1"}},
+        {"btnStartEntryApal", {"ΚΑΤΗΓΟΡΙΑ", "ΕΙΣΑΓΩΓΙΚΟΥ", "ΕΠΙΠΕΔΟΥ ΜΕ", "ΑΠΑΛ. ΚΕΦ.Α'"}},
+        {"btnStartKat1Apal", {"ΚΑΤΗΓΟΡΙΑ 1", "ΜΕ ΑΠΑΛ.", "ΚΕΦ.Α'"}},
+    };
+    auto exam = [&](const char* name) {
+        return out.filePath(QStringLiteral("exam/%1.png").arg(QLatin1String(name)));
+    };
+    for (const auto& [name, lines] : buttons)
+        ok = save(drawPictureButton(lines), exam(name)) && ok;
+    ok = save(drawConfirmOn(), exam("btnConfirmOn")) && ok;
+    ok = save(drawConfirmOff(), exam("btnConfirmOff")) && ok;
+    ok = save(drawNextButton(), exam("btnNext")) && ok;
+    ok = save(drawStartPage(), exam("imgBackground")) && ok;
+    ok = save(drawHelpPage(), exam("ImgHelp")) && ok;
     return ok ? 0 : 1;
 }

@@ -1,0 +1,147 @@
+#include "exam/ExamControls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
+
+namespace {
+
+bool isClickInside(const QWidget* widget, const QMouseEvent* event)
+{
+    return event->button() == Qt::LeftButton &&
+           widget->rect().contains(event->position().toPoint());
+}
+
+// Whatever takes clicks shows the hand.
+void showHandCursor(QWidget* widget, bool clickable)
+{
+    if (clickable)
+        widget->setCursor(Qt::PointingHandCursor);
+    else
+        widget->unsetCursor();
+}
+
+} // namespace
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QPixmap& pixmap)
+{
+    m_pixmap = pixmap;
+    update();
+}
+
+void TImage::setStretch(bool stretch)
+{
+    m_stretch = stretch;
+    update();
+}
+
+void TImage::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    showHandCursor(this, clickable);
+}
+
+QRect TImage::pictureRect() const
+{
+    if (m_pixmap.isNull())
+        return {};
+    if (m_stretch)
+        return rect();
+    QSize size = m_pixmap.deviceIndependentSize().toSize();
+    if (size.width() > width() || size.height() > height())
+        size.scale(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (m_pixmap.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(pictureRect(), m_pixmap);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_clickable && isClickInside(this, event))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent)
+{
+    QFont f = font();
+    f.setBold(true);
+    f.setPixelSize(19);
+    setFont(f);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setTextFormat(Qt::PlainText);
+}
+
+void TStaticText::setClickable(bool clickable)
+{
+    m_clickable = clickable;
+    showHandCursor(this, clickable);
+}
+
+void TStaticText::setColor(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, colour);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+QColor TStaticText::color() const
+{
+    return palette().color(QPalette::Window);
+}
+
+void TStaticText::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_clickable && isEnabled() && isClickInside(this, event))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+TProgressBar::TProgressBar(QWidget* parent) : QWidget(parent) {}
+
+void TProgressBar::setMaximum(int maximum)
+{
+    m_maximum = maximum;
+    update();
+}
+
+void TProgressBar::setPosition(int position)
+{
+    const int minutesBefore = m_position / 60;
+    m_position = qBound(m_minimum, position, m_maximum);
+    if (m_position / 60 != minutesBefore || accessibleDescription().isEmpty())
+        setAccessibleDescription(QStringLiteral("%1 λεπτά").arg(m_position / 60));
+    update();
+}
+
+void TProgressBar::setColor(const QColor& colour)
+{
+    QPalette pal = palette();
+    pal.setColor(QPalette::Highlight, colour);
+    setPalette(pal);
+}
+
+void TProgressBar::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    QStyleOptionProgressBar option;
+    option.initFrom(this);
+    option.minimum = m_minimum;
+    option.maximum = m_maximum;
+    option.progress = m_position;
+    option.textVisible = false;
+    option.state |= QStyle::State_Horizontal;
+    painter.drawControl(QStyle::CE_ProgressBar, option);
+}

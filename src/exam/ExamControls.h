@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+// A picture control. A clickable one shows the hand cursor and reports clicks;
+// a stretched one fills its box, any other shows its picture centred at its
+// own size, scaled down only where the box is smaller.
+class TImage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    void setPicture(const QPixmap& pixmap);
+    const QPixmap& picture() const { return m_pixmap; }
+    void clearPicture() { setPicture(QPixmap()); }
+
+    void setStretch(bool stretch);
+    void setClickable(bool clickable);
+
+    // Where the picture is drawn at the current size, in widget coordinates.
+    QRect pictureRect() const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPixmap m_pixmap;
+    bool m_stretch = false;
+    bool m_clickable = false;
+};
+
+// A text box with a bold font of 19 pixels that may report clicks. A disabled
+// one takes none.
+class TStaticText : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit TStaticText(QWidget* parent = nullptr);
+
+    void setClickable(bool clickable);
+    // Opaque boxes paint their own colour; others let the page show through.
+    void setColor(const QColor& colour);
+    QColor color() const;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool m_clickable = false;
+};
+
+// The exam clock's bar. Unlike QProgressBar it sends no accessibility event
+// for each new position, so a screen reader is not made to announce every
+// second; the accessible description follows the elapsed whole minutes.
+class TProgressBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TProgressBar(QWidget* parent = nullptr);
+
+    int minimum() const { return m_minimum; }
+    int maximum() const { return m_maximum; }
+    int position() const { return m_position; }
+    void setMaximum(int maximum);
+    void setPosition(int position);
+    void setColor(const QColor& colour);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int m_minimum = 0;
+    int m_maximum = 100;
+    int m_position = 0;
+};
