@@ -3,6 +3,7 @@
 #include "exam/Scoring.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
+#include "review/FitText.h"
 #include "review/PictureBox.h"
 #include "review/ReviewSheet.h"
 
@@ -63,6 +64,17 @@ constexpr GridColumn kGridColumns[] = {
 };
 constexpr int kDesignColumns = 6;
 constexpr int kRowHeight = 20;
+constexpr int kOtherColumnWidth = 64;
+// Room a grid cell or title leaves around its text.
+constexpr int kCellPadding = 8;
+
+// A text that does not fit its column gets a smaller font, so it reads in full.
+void fitToColumn(QTableWidgetItem* item, const QFont& font, int width)
+{
+    const QFont fitted = fittedFont(font, item->text(), width - kCellPadding);
+    if (fitted != font)
+        item->setFont(fitted);
+}
 
 // The raw text of a row-number cell, which the header shows only when it is set.
 constexpr int kCellTextRole = Qt::UserRole;
@@ -167,13 +179,14 @@ TfrmResults::TfrmResults(QWidget* parent) : QDialog(parent)
     Label1->setText(QStringLiteral("Ερώτηση."));
     QFont underlined = designFont(Label1, 19);
     underlined.setUnderline(true);
-    Label1->setFont(underlined);
+    Label1->setFont(fittedFont(underlined, Label1->text(), Label1->width()));
 
     StaticText1 = makeText(this, "StaticText1", QRect(642, 304, 298, 71),
                            QStringLiteral("Υπόμνημα χρωμάτων"));
     StaticText1->setText(
         QStringLiteral("Κίτρινο :  Επιλεγμένη απάντηση.\n\nΠράσινο : Ορθή απάντηση."));
-    StaticText1->setFont(designFont(StaticText1, 16));
+    StaticText1->setFont(
+        fittedFont(designFont(StaticText1, 16), StaticText1->text(), StaticText1->width()));
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
     // Key preview: the window's key handler sees a key before the focused control.
@@ -229,8 +242,10 @@ void TfrmResults::fillGrid(const ResultSheet& sheet)
         auto* title = new QTableWidgetItem(sheet.isEmpty() ? QString() : sheet[0].value(col));
         title->setTextAlignment(designed ? kGridColumns[col - 1].title
                                          : Qt::AlignLeft | Qt::AlignVCenter);
+        const int width = designed ? kGridColumns[col - 1].width : kOtherColumnWidth;
+        fitToColumn(title, results->font(), width);
         results->setHorizontalHeaderItem(col - 1, title);
-        results->setColumnWidth(col - 1, designed ? kGridColumns[col - 1].width : 64);
+        results->setColumnWidth(col - 1, width);
     }
     results->setRowCount(int(qMax<qsizetype>(sheet.size() - 1, 0)));
     for (int row = 1; row < sheet.size(); ++row) {
@@ -245,6 +260,7 @@ void TfrmResults::fillGrid(const ResultSheet& sheet)
             item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             item->setTextAlignment(col < kDesignColumns ? kGridColumns[col - 1].cells
                                                         : Qt::AlignLeft | Qt::AlignVCenter);
+            fitToColumn(item, results->font(), results->columnWidth(col - 1));
             results->setItem(row - 1, col - 1, item);
         }
     }

@@ -224,14 +224,23 @@ private slots:
         QVERIFY(frmResults->btnExit->font().bold());
         QCOMPARE(frmResults->Label1->text(), QString("Ερώτηση."));
         QVERIFY(frmResults->Label1->font().bold() && frmResults->Label1->font().underline());
-        QCOMPARE(frmResults->Label1->font().pixelSize(), 19);
+        // Designed sizes; a text only gets smaller where it would not fit.
+        QVERIFY(frmResults->Label1->font().pixelSize() <= 19);
+        QVERIFY(frmResults->StaticText1->font().pixelSize() <= 16);
+        for (QLabel* text : {frmResults->Label1, frmResults->StaticText1}) {
+            const QFontMetrics metrics(text->font());
+            const QRect needed =
+                metrics.boundingRect(text->rect(), int(text->alignment()), text->text());
+            QVERIFY2(needed.width() <= text->width() && needed.height() <= text->height(),
+                     qPrintable(text->objectName()));
+        }
         QCOMPARE(frmResults->StaticText1->text().split('\n'),
                  QStringList({"Κίτρινο :  Επιλεγμένη απάντηση.", "", "Πράσινο : Ορθή απάντηση."}));
         QVERIFY(frmResults->StaticText1->alignment() & Qt::AlignHCenter);
         QVERIFY(!frmResults->StaticText1->autoFillBackground());
         QCOMPARE(frmResults->Erotisi->palette().color(QPalette::WindowText), QColor(Qt::blue));
-        for (QWidget* text : {frmResults->Erotisi, frmResults->Answer1, frmResults->Answer4,
-                              frmResults->StaticText1}) {
+        QVERIFY(frmResults->StaticText1->font().bold());
+        for (QWidget* text : {frmResults->Erotisi, frmResults->Answer1, frmResults->Answer4}) {
             QVERIFY(text->font().bold());
             QCOMPARE(text->font().pixelSize(), 16);
         }
@@ -278,6 +287,19 @@ private slots:
         QVERIFY(grid->alternatingRowColors());
         QCOMPARE(grid->palette().color(QPalette::AlternateBase), QColor(192, 192, 192));
         QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        // Every title and cell reads in full, with the room the grid leaves around it.
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            QList<QTableWidgetItem*> items{grid->horizontalHeaderItem(c)};
+            for (int r = 0; r < grid->rowCount(); ++r)
+                items << grid->item(r, c);
+            for (QTableWidgetItem* item : items) {
+                const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : grid->font();
+                QVERIFY(font.bold());
+                QVERIFY2(QFontMetrics(font).horizontalAdvance(item->text()) <=
+                             grid->columnWidth(c) - 8,
+                         qPrintable(item->text()));
+            }
+        }
         // The whole row is selected, not one cell.
         QCOMPARE(grid->selectionModel()->selectedIndexes().size(), 5);
     }
