@@ -1,33 +1,14 @@
 #include "exam/QuestionPicture.h"
 
 #include "questionbank/AppError.h"
-#include "questionbank/DataPaths.h"
+#include "questionbank/PicturePath.h"
 
 #include <QFile>
 #include <QImageReader>
 
-namespace {
-
-bool isPlainName(const QString& name)
+QImage loadPicture(const QString& path)
 {
-    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(u':') &&
-           name != QStringLiteral(".") && name != QStringLiteral("..") && !name.contains(QChar(0));
-}
-
-} // namespace
-
-QString questionPicturePath(const QString& eikona)
-{
-    if (!isPlainName(eikona))
-        throw AppError(QStringLiteral("Το όνομα εικόνας «%1» δεν είναι απλό όνομα αρχείου· "
-                                      "η εικόνα δεν διαβάζεται")
-                           .arg(eikona));
-    return dataPath(QString::fromUtf16(kPicturesTail) + eikona + QStringLiteral(".jpg"));
-}
-
-QImage loadQuestionPicture(const QString& eikona)
-{
-    const QString path = questionPicturePath(eikona);
+    // Opened first so that a missing or unreadable file gives the system's reason.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Δεν ήταν δυνατό το άνοιγμα της εικόνας «%1»: %2")
@@ -38,4 +19,9 @@ QImage loadQuestionPicture(const QString& eikona)
         throw AppError(QStringLiteral("Δεν ήταν δυνατή η ανάγνωση της εικόνας «%1»: %2")
                            .arg(path, reader.errorString()));
     return image;
+}
+
+QImage loadQuestionPicture(const QString& eikona)
+{
+    return loadPicture(questionPicturePath(eikona));
 }

@@ -8,6 +8,7 @@
 #include "exam/Scoring.h"
 #include "exam/unTestState.h"
 #include "questionbank/Kefalaia.h"
+#include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
 #include "review/ResultFile.h"
 
@@ -547,7 +548,7 @@ void TfrmTest::ShowErotisi()
         btnConfirmOn->show();
         btnConfirmOff->hide();
     }
-    if (s.Eikona != QStringLiteral("0"))
+    if (s.Eikona != QStringView(kNoPicture))
         Eikona->setPicture(QPixmap::fromImage(loadQuestionPicture(s.Eikona)));
     else
         Eikona->clearPicture();

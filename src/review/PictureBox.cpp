@@ -1,9 +1,7 @@
 #include "review/PictureBox.h"
 
-#include "questionbank/AppError.h"
+#include "exam/QuestionPicture.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPixmap>
 
 TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent)
@@ -14,17 +12,5 @@ TPictureBox::TPictureBox(QWidget* parent) : QLabel(parent)
 
 void TPictureBox::loadFromFile(const QString& path)
 {
-    auto fail = [&path](const QString& reason) {
-        throw AppError(
-            QStringLiteral("Δεν ήταν δυνατό το άνοιγμα της εικόνας «%1»: %2").arg(path, reason));
-    };
-    // Opened first so that a missing or unreadable file gives the system's reason.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(file.errorString());
-    QImageReader reader(&file);
-    const QImage image = reader.read();
-    if (image.isNull())
-        fail(reader.errorString());
-    setPixmap(QPixmap::fromImage(image));
+    setPixmap(QPixmap::fromImage(loadPicture(path)));
 }
