@@ -96,7 +96,8 @@ Form formOf(const QString& answer)
         return Form::Yes;
     if (word == QStringLiteral("οχι"))
         return Form::No;
-    static const QRegularExpression number(QStringLiteral("^[−+-]?\\d"));
+    // "7,07 V", "2:1", "−3 dB"; not a call sign such as "5B4" or "2XYZ".
+    static const QRegularExpression number(QStringLiteral("^[−+-]?\\d[\\d.,]*(?=$|[ :])"));
     if (number.match(n).hasMatch() && n.count(u' ') <= 2)
         return Form::Number;
     return Form::Text;
@@ -155,10 +156,11 @@ double numberValue(QString digits)
 const QString kNumber =
     QStringLiteral("[−+-]?(?:\\d{1,3}(?:[. \\x{a0}\\x{202f}]\\d{3})+(?:,\\d+)?|\\d+(?:[.,]\\d+)?)");
 
+// The upper end of a range ("144–146 MHz") is not a value of its own.
 QList<Quantity> quantitiesIn(const QString& text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("(?<![\\p{L}\\d.,])(%1)[ \\x{a0}\\x{202f}]?(p|n|μ|µ|u|m|k|M|G|T)?"
+        QStringLiteral("(?<![\\p{L}\\d.,])(?<!\\d[–-])(%1)[ \\x{a0}\\x{202f}]?(p|n|μ|µ|u|m|k|M|G|T)?"
                        "(Ω|V|A|W|Hz|F|H|s|m|dB[mWid]?)(?![\\p{L}\\d])")
             .arg(kNumber),
         QRegularExpression::UseUnicodePropertiesOption);
