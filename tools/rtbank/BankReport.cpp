@@ -160,8 +160,9 @@ const QString kNumber =
 QList<Quantity> quantitiesIn(const QString& text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("(?<![\\p{L}\\d.,])(?<!\\d[–-])(%1)[ \\x{a0}\\x{202f}]?(p|n|μ|µ|u|m|k|M|G|T)?"
-                       "(Ω|V|A|W|Hz|F|H|s|m|dB[mWid]?)(?![\\p{L}\\d])")
+        QStringLiteral(
+            "(?<![\\p{L}\\d.,])(?<!\\d[–-])(%1)[ \\x{a0}\\x{202f}]?(p|n|μ|µ|u|m|k|M|G|T)?"
+            "(Ω|V|A|W|Hz|F|H|s|m|dB[mWid]?)(?![\\p{L}\\d])")
             .arg(kNumber),
         QRegularExpression::UseUnicodePropertiesOption);
     QList<Quantity> found;
