@@ -760,6 +760,10 @@ private slots:
             << rtq(1, "Πόση;", {"+2,5 V", "-5 V"}) + rtq(2, "Πόση;", {"+7,5 V", "-5 V"}) +
                    rtq(3, "Πόση;", {"+1.5 V", "-5 V"})
             << "number_format" << QList<int>{3};
+        QTest::addRow("decimal point below one")
+            << rtq(1, "Πόση;", {"+2,5 V", "-5 V"}) + rtq(2, "Πόση;", {"+7,5 V", "-5 V"}) +
+                   rtq(3, "Πόση;", {"+0.001 F", "-5 F"})
+            << "number_format" << QList<int>{3};
         QTest::addRow("one style throughout, and a year")
             << rtq(1, "Από το 1990, πόσα kHz είναι τα 14,2 MHz;", {"+14.200 kHz", "-142 kHz"}) +
                    rtq(2, "Πόσα kHz είναι τα 7,1 MHz;", {"+7.100 kHz", "-710 kHz"})
@@ -788,16 +792,18 @@ private slots:
 
     void reportFigures()
     {
-        // Correct answers at 1, 2, 2 and 4; the longest in two, 1.5 times the
-        // next in one; one "none of the above", the correct one.
+        // Correct answers at 1, 2, 2, 4 and 1; the longest in three, 1.5 times
+        // the next in two; one "none of the above", the correct one.
         const QByteArray source = rtq(1, "Α;", {"+Σωστή", "-Λάθος 1", "-Λάθος 2", "-Λάθος 3"}) +
                                   rtq(2, "Β;", {"-αα", "+ββββ", "-γγγ", "-δ"}) +
                                   rtq(3, "Γ;", {"-αα", "+ββββββ", "-γγγγ", "-δ"}) +
-                                  rtq(566, "Δ;", {"-Α", "-Β", "-Γ", "+Κανένα από τα παραπάνω"});
+                                  rtq(566, "Δ;", {"-Α", "-Β", "-Γ", "+Κανένα από τα παραπάνω"}) +
+                                  // An id outside the chapters counts for the whole bank only.
+                                  rtq(900, "Ε;", {"+α", "-β"});
         const QJsonObject report = reportOf(source);
         const QJsonObject bank = report[QStringLiteral("bank")].toObject();
-        QCOMPARE(bank[QStringLiteral("questions")].toInt(), 4);
-        QCOMPARE(bank[QStringLiteral("correct_position")].toArray(), (QJsonArray{1, 2, 0, 1}));
+        QCOMPARE(bank[QStringLiteral("questions")].toInt(), 5);
+        QCOMPARE(bank[QStringLiteral("correct_position")].toArray(), (QJsonArray{2, 2, 0, 1}));
         QCOMPARE(bank[QStringLiteral("correct_longest")].toInt(), 3);
         QCOMPARE(bank[QStringLiteral("correct_longest_1_5")].toInt(), 2);
         QCOMPARE(bank[QStringLiteral("none_or_all")].toInt(), 1);

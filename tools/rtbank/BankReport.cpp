@@ -282,7 +282,9 @@ QSet<int> numberStyles(const QString& text)
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         const QString separator = m.captured(2);
-        if (separator == QStringLiteral("."))
+        if (separator == QStringLiteral(".") && m.captured(1).startsWith(u'0'))
+            styles.insert(DecimalPoint); // "0.001" groups no thousands
+        else if (separator == QStringLiteral("."))
             styles.insert(GroupDot);
         else if (!separator.isEmpty())
             styles.insert(GroupSpace);
@@ -363,10 +365,13 @@ private:
     void perQuestion()
     {
         for (const Item& item : std::as_const(m_items)) {
-            ReportFigures& chapter = m_report.figures[item.chapter];
+            // An id outside the chapters counts for the whole bank only.
+            QList<ReportFigures*> figures{&whole()};
+            if (item.chapter > 0)
+                figures << &m_report.figures[item.chapter];
             for (int a = 0; a < item.answers.size(); ++a) {
                 if (isNoneOrAll(item.answers[a])) {
-                    for (ReportFigures* f : {&whole(), &chapter}) {
+                    for (ReportFigures* f : std::as_const(figures)) {
                         ++f->noneOrAll;
                         f->noneOrAllRight += a == item.correct ? 1 : 0;
                     }
@@ -381,7 +386,7 @@ private:
                         next = std::max(next, item.answers[a].size());
                 }
                 const qsizetype length = item.answers[item.correct].size();
-                for (ReportFigures* f : {&whole(), &chapter}) {
+                for (ReportFigures* f : std::as_const(figures)) {
                     ++f->questions;
                     ++f->positions[std::min(item.correct, 3)];
                     f->longest += length > next ? 1 : 0;

@@ -180,25 +180,24 @@ int check(const QStringList& args, QTextStream& out)
         (issue.kind == BankIssue::Error ? errors : warnings)
             << questionLabel(rows, issue) + QStringLiteral(": ") + issue.message;
     }
-    if (!pictures.isEmpty() && !imagesGiven) {
-        errors << QStringLiteral("Οι εικόνες αναζητήθηκαν στον φάκελο της τράπεζας \"%1\"· αν "
-                                 "είναι αλλού, δώστε τον φάκελο εικόνων: rtbank check "
-                                 "ΤΡΑΠΕΖΑ.FDB ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ")
-                      .arg(imagesDir);
-    }
     if (!errors.isEmpty()) {
         out << QStringLiteral("\nΣφάλματα:\n");
         for (const QString& e : std::as_const(errors))
             out << QStringLiteral("  ") << e << u'\n';
+    }
+    if (!pictures.isEmpty() && !imagesGiven) {
+        out << QStringLiteral("  Οι εικόνες αναζητήθηκαν στον φάκελο της τράπεζας \"%1\"· αν "
+                              "είναι αλλού, δώστε τον φάκελο εικόνων: rtbank check ΤΡΑΠΕΖΑ.FDB "
+                              "ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ\n")
+                   .arg(imagesDir);
     }
     if (!warnings.isEmpty()) {
         out << QStringLiteral("\nΠροειδοποιήσεις:\n");
         for (const QString& w : std::as_const(warnings))
             out << QStringLiteral("  ") << w << u'\n';
     }
-    const int errorCount = static_cast<int>(errors.size()) - (!pictures.isEmpty() && !imagesGiven);
     out << QStringLiteral("\nΑποτέλεσμα: %1, %2.\n")
-               .arg(counted(errorCount, u"σφάλμα", u"σφάλματα"),
+               .arg(counted(errors.size(), u"σφάλμα", u"σφάλματα"),
                     counted(warnings.size(), u"προειδοποίηση", u"προειδοποιήσεις"));
     out << QStringLiteral("Η ποιότητα διατύπωσης των ερωτήσεων: rtbank report \"%1\".\n").arg(bank);
     return errors.isEmpty() ? RtbankOk : RtbankFailed;
