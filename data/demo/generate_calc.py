@@ -71,24 +71,39 @@ SENSIBLE = {"Ω": (1e-3, 1e8), "V": (1e-8, 5e4), "A": (1e-9, 1e3), "W": (1e-15, 
 FACTORS = {"p": 1e-12, "n": 1e-9, "μ": 1e-6, "m": 1e-3, "": 1, "k": 1e3, "M": 1e6, "G": 1e9}
 
 
-def plausible(text):
-    """True for an answer such as '2,5 mA' whose value is sensible for its
-    unit and whose number suits its prefix."""
+def value_of(text):
+    """(value in the unit without prefix, that unit) of an answer such as
+    '2,5 mA', or None when it is no number with a known unit."""
     number, _, unit = text.partition(" ")
-    if unit.endswith(":1") or ":" in number:
-        return True
-    value = number_of(number)
+    if ":" in number or ":" in unit:
+        return None
     base = unit if unit in SENSIBLE else unit[1:]
     prefix = unit[: len(unit) - len(base)]
     if base not in SENSIBLE or prefix not in FACTORS:
+        return None
+    return number_of(number) * FACTORS[prefix], base, number_of(number), prefix
+
+
+def plausible(text, right=None):
+    """True for an answer such as '2,5 mA' whose value is sensible for its
+    unit, whose number suits its prefix and, for a wrong answer, that is
+    within a factor of 1000 of the right one: a slip, not a wild guess."""
+    parsed = value_of(text)
+    if parsed is None:
         return True
-    if prefix and abs(value) >= (1e6 if base in ("Hz", "m") else 1000):
+    value, base, mantissa, prefix = parsed
+    if prefix and abs(mantissa) >= (1e6 if base in ("Hz", "m") else 1000):
         return False
     low, high = SENSIBLE[base]
-    scaled_value = value * FACTORS[prefix]
     if base == "dB":
-        return low <= scaled_value <= high
-    return scaled_value == 0 or low <= abs(scaled_value) <= high
+        return low <= value <= high
+    if value != 0 and not low <= abs(value) <= high:
+        return False
+    target = value_of(right) if right else None
+    if target and target[1] == base and target[0] != 0 and value != 0:
+        ratio = abs(value / target[0])
+        return 1 / 1000.5 <= ratio <= 1000.5
+    return True
 
 
 class Bank:
@@ -104,7 +119,7 @@ class Bank:
             raise ValueError(f"question {qid}: implausible right answer {right}")
         answers = [right]
         for candidate in list(wrong) + list(fallback or []):
-            if candidate not in answers and plausible(candidate):
+            if candidate not in answers and plausible(candidate, right):
                 answers.append(candidate)
             if len(answers) == 4:
                 break
