@@ -301,6 +301,16 @@ QSet<int> numberStyles(const QString& text)
     return styles;
 }
 
+// "ερώτηση 5" or "ερωτήσεις 5, 6".
+QString questionsNamed(const QList<int>& ids)
+{
+    QStringList shown;
+    for (int id : ids)
+        shown << QString::number(id);
+    return (ids.size() == 1 ? QStringLiteral("ερώτηση ") : QStringLiteral("ερωτήσεις ")) +
+           shown.join(QStringLiteral(", "));
+}
+
 QString idList(const QList<int>& ids)
 {
     QStringList shown;
@@ -450,13 +460,13 @@ private:
                 continue;
             add(ReportFinding::LongestShare, m_longestIds[c],
                 QStringLiteral("Κεφάλαιο %1: η σωστή απάντηση είναι η μακρύτερη σε %2 από %3 "
-                               "(%4, όριο %5 %): ερωτήσεις %6")
+                               "(%4, όριο %5 %): %6")
                     .arg(c)
                     .arg(f.longest)
                     .arg(questionCount(f.questions))
                     .arg(percent(f.longest, f.questions))
                     .arg(std::lround(kLongestShareLimit * 100))
-                    .arg(idList(m_longestIds[c])));
+                    .arg(questionsNamed(m_longestIds[c])));
             m_report.findings.last().chapter = c;
         }
     }
@@ -466,16 +476,16 @@ private:
         const ReportFigures& f = whole();
         QString how;
         if (f.noneOrAll > 0 && f.noneOrAllRight == 0)
-            how = QStringLiteral("καμία δεν είναι η σωστή");
+            how = QStringLiteral("ποτέ δεν είναι η σωστή");
         else if (f.noneOrAll >= 2 && f.noneOrAllRight == f.noneOrAll)
             how = QStringLiteral("είναι πάντα η σωστή");
         if (how.isEmpty())
             return;
         add(ReportFinding::NoneOrAll, m_noneOrAllIds,
-            QStringLiteral("Απαντήσεις «κανένα / όλα τα παραπάνω» υπάρχουν %1 φορές και %2: "
-                           "ερωτήσεις %3")
-                .arg(f.noneOrAll)
-                .arg(how, idList(m_noneOrAllIds)));
+            QStringLiteral("Απάντηση «κανένα / όλα τα παραπάνω» υπάρχει %1 και %2: %3")
+                .arg(f.noneOrAll == 1 ? QStringLiteral("1 φορά")
+                                      : QStringLiteral("%1 φορές").arg(f.noneOrAll))
+                .arg(how, questionsNamed(m_noneOrAllIds)));
         m_report.findings.last().chapter = 0;
     }
 
@@ -594,12 +604,12 @@ private:
                 for (int id : std::as_const(idsOfStyle[s]))
                     count(&ReportFigures::numberFormat, {id});
                 add(ReportFinding::NumberFormat, idsOfStyle[s],
-                    QStringLiteral("%1 σε %2, ενώ %3 σε %4: ερωτήσεις %5")
+                    QStringLiteral("%1 σε %2, ενώ %3 σε %4: %5")
                         .arg(QString::fromUtf16(kStyleNames[s]))
                         .arg(questionCount(idsOfStyle[s].size()))
                         .arg(QString::fromUtf16(kStyleNames[most]))
                         .arg(questionCount(idsOfStyle[most].size()))
-                        .arg(idList(idsOfStyle[s])));
+                        .arg(questionsNamed(idsOfStyle[s])));
                 m_report.findings.last().chapter = 0;
             }
         };
