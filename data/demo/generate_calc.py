@@ -23,15 +23,27 @@ CH4 = "ENTRY ENTRY_A"
 
 
 def num(value, sig=3):
-    """A number with at most `sig` significant digits and a decimal comma."""
+    """A number with at most `sig` significant digits, a decimal comma and,
+    as in the hand-written questions, a dot between thousands: 14.200."""
     if value == 0:
         return "0"
     digits = sig - 1 - math.floor(math.log10(abs(value)))
     rounded = round(value, digits)
-    text = f"{rounded:.{max(digits, 0)}f}"
+    text = f"{abs(rounded):.{max(digits, 0)}f}"
     if "." in text:
         text = text.rstrip("0").rstrip(".")
-    return text.replace(".", ",").replace("-", "\u2212")
+    whole, _, fraction = text.partition(".")
+    groups = []
+    while len(whole) > 3:
+        groups.insert(0, whole[-3:])
+        whole = whole[:-3]
+    text = ".".join([whole] + groups) + ("," + fraction if fraction else "")
+    return ("\u2212" if rounded < 0 else "") + text
+
+
+def number_of(text):
+    """The value of a number written by num()."""
+    return float(text.replace("\u2212", "-").replace(".", "").replace(",", "."))
 
 
 def si(value, unit, sig=3):
@@ -40,7 +52,7 @@ def si(value, unit, sig=3):
         return f"0 {unit}"
     exponent = 3 * math.floor(math.log10(abs(value)) / 3)
     exponent = max(min(exponent, 9), -12)
-    mantissa = float(num(value / 10**exponent, sig).replace(",", "."))
+    mantissa = number_of(num(value / 10**exponent, sig))
     if abs(mantissa) >= 1000 and exponent < 9:
         exponent += 3
         mantissa /= 1000
@@ -49,6 +61,49 @@ def si(value, unit, sig=3):
 
 def plain(value, unit, sig=3):
     return f"{num(value, sig)} {unit}"
+
+
+# What a radio amateur meets, in the unit without prefix: a wrong answer
+# outside these ranges gives itself away.
+SENSIBLE = {"Ω": (1e-3, 1e8), "V": (1e-8, 5e4), "A": (1e-9, 1e3), "W": (1e-15, 1e7),
+            "Hz": (1e-2, 3e12), "F": (1e-13, 10), "H": (1e-9, 100), "s": (1e-12, 1e5),
+            "m": (1e-6, 1e9), "dB": (-200, 200), "h": (0.01, 1e4)}
+FACTORS = {"p": 1e-12, "n": 1e-9, "μ": 1e-6, "m": 1e-3, "": 1, "k": 1e3, "M": 1e6, "G": 1e9}
+
+
+def value_of(text):
+    """(value in the unit without prefix, that unit) of an answer such as
+    '2,5 mA', or None when it is no number with a known unit."""
+    number, _, unit = text.partition(" ")
+    if ":" in number or ":" in unit:
+        return None
+    base = unit if unit in SENSIBLE else unit[1:]
+    prefix = unit[: len(unit) - len(base)]
+    if base not in SENSIBLE or prefix not in FACTORS:
+        return None
+    return number_of(number) * FACTORS[prefix], base, number_of(number), prefix
+
+
+def plausible(text, right=None):
+    """True for an answer such as '2,5 mA' whose value is sensible for its
+    unit, whose number suits its prefix and, for a wrong answer, that is
+    within a factor of 1000 of the right one: a slip, not a wild guess."""
+    parsed = value_of(text)
+    if parsed is None:
+        return True
+    value, base, mantissa, prefix = parsed
+    if prefix and abs(mantissa) >= (1e6 if base in ("Hz", "m") else 1000):
+        return False
+    low, high = SENSIBLE[base]
+    if base == "dB":
+        return low <= value <= high
+    if value != 0 and not low <= abs(value) <= high:
+        return False
+    target = value_of(right) if right else None
+    if target and target[1] == base and target[0] != 0 and value != 0:
+        ratio = abs(value / target[0])
+        return 1 / 1000.5 <= ratio <= 1000.5
+    return True
 
 
 class Bank:
@@ -60,9 +115,11 @@ class Bank:
 
         Candidates equal to the right answer or to each other are dropped;
         `fallback` supplies more when fewer than three remain."""
+        if not plausible(right):
+            raise ValueError(f"question {qid}: implausible right answer {right}")
         answers = [right]
         for candidate in list(wrong) + list(fallback or []):
-            if candidate not in answers:
+            if candidate not in answers and plausible(candidate, right):
                 answers.append(candidate)
             if len(answers) == 4:
                 break
@@ -95,7 +152,7 @@ def ohms_law(bank, ids):
                  "Πόση είναι η τάση στα άκρα του;",
                  si(u, "V"), [si(r / i, "V"), si(u / 10, "V"), si(u * 10, "V")], scaled(u, "V"))
     # (U volts, R ohms): find I.
-    for u, r in [(12, 6), (13.8, 1000), (230, 46), (9, 150)]:
+    for u, r in [(12, 4), (13.8, 1000), (230, 46), (9, 150)]:
         i = u / r
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Σε αντιστάτη {si(r, 'Ω')} εφαρμόζεται τάση {si(u, 'V')}. "
@@ -111,7 +168,7 @@ def ohms_law(bank, ids):
 
 
 def power(bank, ids):
-    for u, i in [(13.8, 20), (230, 0.5), (12, 1.5)]:
+    for u, i in [(13.8, 12), (230, 0.5), (12, 1.5)]:
         p = u * i
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Μια συσκευή τροφοδοτείται με {si(u, 'V')} και απορροφά ρεύμα {si(i, 'A')}. "
@@ -126,7 +183,7 @@ def power(bank, ids):
     for u, r in [(10, 50), (100, 50), (12, 4)]:
         p = u * u / r
         bank.add(next(ids), 1, CH1_BASIC,
-                 f"Τάση {si(u, 'V')} εφαρμόζεται σε αντίσταση {si(r, 'Ω')}. Πόση είναι η ισχύς;",
+                 f"Τάση {si(u, 'V')} εφαρμόζεται σε αντιστάτη {si(r, 'Ω')}. Πόση είναι η ισχύς;",
                  si(p, "W"), [si(u / r, "W"), si(u * r, "W"), si(p * 2, "W")], scaled(p, "W"))
     for p, u in [(100, 13.8), (50, 12), (1000, 230)]:
         i = p / u
@@ -147,7 +204,7 @@ def resistor_networks(bank, ids):
                  "Πόση είναι η συνολική αντίσταση;",
                  si(total, "Ω"), [si(parallel, "Ω"), si(max(values), "Ω"), si(total / 3, "Ω")],
                  scaled(total, "Ω"))
-    for a, b in [(100, 100), (1000, 1000), (60, 30), (470, 470), (300, 600)]:
+    for a, b in [(220, 220), (1000, 1000), (60, 30), (470, 470), (330, 470)]:
         parallel = a * b / (a + b)
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Δύο αντιστάτες, {si(a, 'Ω')} και {si(b, 'Ω')}, συνδέονται παράλληλα. "
@@ -191,7 +248,7 @@ def period_and_rms(bank, ids):
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόση είναι η περίοδος ενός ημιτονικού σήματος συχνότητας {si(f, 'Hz')};",
                  si(t, "s"), [si(f, "s"), si(t * 10, "s"), si(t / 2, "s")], scaled(t, "s"))
-    for peak in [10, 325, 100]:
+    for peak in [12, 325, 100]:
         rms = peak / math.sqrt(2)
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Ημιτονική τάση έχει μέγιστη (κορυφής) τιμή {si(peak, 'V')}. "
@@ -257,11 +314,12 @@ def receivers_and_parts(bank, ids):
     for u1, n1, n2 in [(230, 1000, 60), (230, 2300, 120), (12, 100, 500)]:
         u2 = u1 * n2 / n1
         bank.add(next(ids), 1, CH1_ADVANCED,
-                 f"Μετασχηματιστής έχει {n1} σπείρες στο πρωτεύον και {n2} στο δευτερεύον. "
+                 f"Μετασχηματιστής έχει {num(n1, 4)} σπείρες στο πρωτεύον και {num(n2, 4)} στο "
+                 "δευτερεύον. "
                  f"Με {si(u1, 'V')} στο πρωτεύον, πόση τάση δίνει το δευτερεύον (χωρίς φορτίο);",
                  si(u2, "V"), [si(u1 * n1 / n2, "V"), si(u1 * math.sqrt(n2 / n1), "V"),
                                si(u2 * 2, "V")], scaled(u2, "V"))
-    for a, b in [(100e-12, 100e-12), (10e-9, 40e-9), (1e-6, 1e-6)]:
+    for a, b in [(220e-12, 220e-12), (10e-9, 40e-9), (1e-6, 1e-6)]:
         series = a * b / (a + b)
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Δύο πυκνωτές, {si(a, 'F')} και {si(b, 'F')}, συνδέονται σε σειρά. "

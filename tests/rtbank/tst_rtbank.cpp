@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -251,6 +254,42 @@ QStringList folderEntries(const QString& dir)
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
+// One question in the source form; answers start with '+' or '-'.
+QByteArray rtq(int id, const QString& text, const QStringList& answers,
+               const QString& picture = QString())
+{
+    QString out = QStringLiteral("question %1\nchapter %2\n").arg(id).arg(kefalaioOfId(id));
+    if (!picture.isEmpty())
+        out += QStringLiteral("picture %1\n").arg(picture);
+    out += QStringLiteral("text %1\n").arg(text);
+    for (const QString& a : answers)
+        out += a.left(1) + u' ' + a.mid(1) + u'\n';
+    return (out + u'\n').toUtf8();
+}
+
+// Four questions whose correct answer is never the longest.
+QByteArray plainQuestions(int firstId)
+{
+    QByteArray out;
+    for (int id = firstId; id < firstId + 4; ++id)
+        out += rtq(id, QStringLiteral("Ερώτημα γενικό αριθμός %1;").arg(id),
+                   {QStringLiteral("+Σωστό"), QStringLiteral("-Λάθος πρώτο"),
+                    QStringLiteral("-Λάθος δεύτερο"), QStringLiteral("-Λάθος τρίτο")});
+    return out;
+}
+
+QJsonObject reportOf(const QByteArray& source)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bank.rtq"));
+    if (!writeFile(path, source))
+        return {};
+    const ToolRun run = runTool({QStringLiteral("report"), path, QStringLiteral("--json")});
+    if (run.status != RtbankOk)
+        qWarning("%s", qPrintable(run.err));
+    return QJsonDocument::fromJson(run.out.toUtf8()).object();
+}
+
 } // namespace
 
 class TestRtbank : public QObject
@@ -486,8 +525,8 @@ private slots:
         const Mutation none = [](BankRows&) {};
         QTest::addRow("meets every block")
             << none << false << false << int(RtbankOk)
-            << QStringList{"Entry      61-100   4         761-839                 40          40\n",
-                           "Kat1Apal   31-50    3         694-760                 20          20\n",
+            << QStringList{"ENTRY      61-100   4         761-839                 40          40\n",
+                           "KAT1_A     31-50    3         694-760                 20          20\n",
                            "Αποτέλεσμα: 0 σφάλματα, 0 προειδοποιήσεις."};
         QTest::addRow("pictures in another folder")
             << none << false << true << int(RtbankOk) << QStringList{"Αποτέλεσμα: 0 σφάλματα"};
@@ -497,9 +536,9 @@ private slots:
             << Mutation([](BankRows& rows) { rows.questions[50 + 30 + 20].sets[0] = 0; }) << false
             << false << int(RtbankFailed)
             << QStringList{
-                   "Entry      61-100   4         761-839                 40          39  ΛΕΙΠΟΥΝ "
+                   "ENTRY      61-100   4         761-839                 40          39  ΛΕΙΠΟΥΝ "
                    "1",
-                   "Ο τύπος Entry, θέσεις 61-100 (κεφάλαιο 4): χρειάζονται 40 ερωτήσεις του "
+                   "Ο τύπος ENTRY, θέσεις 61-100 (κεφάλαιο 4): χρειάζονται 40 ερωτήσεις του "
                    "συνόλου ENTRY με αναγνωριστικά 761-839, υπάρχουν 39"};
         QTest::addRow("duplicate id counted once")
             << Mutation([](BankRows& rows) {
@@ -509,12 +548,23 @@ private slots:
                    rows.questions << copy;
                })
             << false << false << int(RtbankFailed)
-            << QStringList{"EntryApal  41-80    4         761-839                 40          39",
+            << QStringList{"ENTRY_A    41-80    4         761-839                 40          39",
                            "Ερώτηση 761: το αναγνωριστικό 761 υπάρχει ήδη"};
         QTest::addRow("missing picture")
             << Mutation([](BankRows& rows) { rows.questions[1].eikona = QStringLiteral("Apon"); })
             << false << false << int(RtbankFailed)
-            << QStringList{"Ερώτηση 2: η εικόνα", "Apon.jpg\" δεν υπάρχει"};
+            << QStringList{"Ερώτηση 2: η εικόνα", "Apon.jpg\" δεν υπάρχει",
+                           "Αποτέλεσμα: 1 σφάλμα,"};
+        QTest::addRow("picture missing for several questions, folder not given")
+            << Mutation([](BankRows& rows) {
+                   for (int r : {1, 2, 3})
+                       rows.questions[r].eikona = QStringLiteral("Apon");
+               })
+            << false << false << int(RtbankFailed)
+            << QStringList{"  Ερώτηση 2: η εικόνα",
+                           "Apon.jpg\" δεν υπάρχει (τη δείχνουν και οι "
+                           "ερωτήσεις 3, 4)\n  Οι εικόνες αναζητήθηκαν στον φάκελο της τράπεζας",
+                           "δώστε τον φάκελο εικόνων", "Αποτέλεσμα: 1 σφάλμα,"};
         QTest::addRow("undecodable picture")
             << Mutation(
                    [](BankRows& rows) { rows.questions[2].eikona = QStringLiteral("spasmeni"); })
@@ -531,7 +581,7 @@ private slots:
             << Mutation([](BankRows& rows) { answer(rows, 4, 2).sosto = 0; }) << false << false
             << int(RtbankOk)
             << QStringList{"Ερώτηση 4: καμία απάντηση δεν είναι σημειωμένη ως σωστή",
-                           "0 σφάλματα, 1 προειδοποιήσεις"};
+                           "0 σφάλματα, 1 προειδοποίηση"};
         QTest::addRow("several correct answers")
             << Mutation([](BankRows& rows) {
                    answer(rows, 4, 1).sosto = kSostoCorrect;
@@ -593,6 +643,260 @@ private slots:
         for (const QString& text : std::as_const(expected))
             QVERIFY2(run.out.contains(text), qPrintable(run.out + run.err));
         QCOMPARE(run.status, status);
+    }
+
+    void reportFindings_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("questions"); // empty: no finding of the kind
+
+        const QStringList ohms = {"+50 Ω", "-200 Ω", "-100 Ω", "-25 Ω"};
+        const auto longest = [](int id, bool correctLongest) {
+            return rtq(id, QStringLiteral("Ερώτηση %1;").arg(id),
+                       {correctLongest ? "+Μια πολύ μακριά σωστή απάντηση" : "+Σωστή", "-Λάθος α",
+                        "-Λάθος β", "-Λάθος γ"});
+        };
+        QTest::addRow("correct longest in 2 of 4")
+            << longest(1, true) + longest(2, true) + longest(3, false) + longest(4, false)
+            << "longest_share" << QList<int>{1, 2};
+        QTest::addRow("correct longest in 1 of 4")
+            << longest(1, true) + longest(2, false) + longest(3, false) + longest(4, false)
+            << "longest_share" << QList<int>{};
+
+        const auto noneOrAll = [](int id, const char* answer, bool right) {
+            return rtq(id, QStringLiteral("Ερώτηση %1;").arg(id),
+                       {QStringLiteral("%1Β").arg(right ? '-' : '+'), "-Γ", "-Δ",
+                        (right ? u'+' : u'-') + QString::fromUtf8(answer)});
+        };
+        QTest::addRow("none of the above never right")
+            << noneOrAll(1, "Κανένα από τα παραπάνω", false) +
+                   noneOrAll(2, "Όλα τα παραπάνω", false)
+            << "none_or_all" << QList<int>{1, 2};
+        QTest::addRow("a denial never right")
+            << noneOrAll(1, "Δεν έχει καμία επίδραση", false) << "none_or_all" << QList<int>{1};
+        QTest::addRow("both of them always right")
+            << noneOrAll(1, "Και οι δύο", true) + noneOrAll(2, "Τίποτε", true) << "none_or_all"
+            << QList<int>{1, 2};
+        QTest::addRow("none of the above sometimes right")
+            << noneOrAll(1, "Κανένα από τα παραπάνω", true) + noneOrAll(2, "Καμία", false)
+            << "none_or_all" << QList<int>{};
+        QTest::addRow("no such answers") << plainQuestions(1) << "none_or_all" << QList<int>{};
+
+        QTest::addRow("lone no against three yes")
+            << rtq(700, "Επιτρέπεται;", {"-Ναι, πάντα", "-Ναι, τη νύχτα", "+Όχι", "-Ναι, με άδεια"})
+            << "odd_form" << QList<int>{700};
+        QTest::addRow("one text among numbers")
+            << rtq(5, "Πόση;", {"-2 A", "-4 A", "-8 A", "+Εξαρτάται από το φορτίο"}) << "odd_form"
+            << QList<int>{5};
+        QTest::addRow("two yes, two no")
+            << rtq(700, "Επιτρέπεται;", {"-Ναι, πάντα", "-Όχι, ποτέ", "+Όχι", "-Ναι, με άδεια"})
+            << "odd_form" << QList<int>{};
+        QTest::addRow("numbers and none of them")
+            << rtq(5, "Πόση;", {"-2 A", "-4 A", "-8 A", "+Καμία από αυτές"}) << "odd_form"
+            << QList<int>{};
+
+        QTest::addRow("same text but for case, accents and blanks")
+            << rtq(1, "Τι είναι  ο πυκνωτής;", ohms) + rtq(2, "τι ειναι ο ΠΥΚΝΩΤΗΣ;", ohms)
+            << "duplicate" << QList<int>{1, 2};
+        QTest::addRow("same text, other pictures")
+            << rtq(1, "Πόση είναι η αντίσταση του σχήματος;", ohms, "a") +
+                   rtq(2, "Πόση είναι η αντίσταση του σχήματος;", ohms, "b")
+            << "duplicate" << QList<int>{};
+        QTest::addRow("same template, other numbers")
+            << rtq(1, "Δύο αντιστάτες των 100 Ω παράλληλα;", ohms) +
+                   rtq(2, "Δύο αντιστάτες των 200 Ω παράλληλα;",
+                       {"+100 Ω", "-400 Ω", "-200 Ω", "-50 Ω"})
+            << "duplicate" << QList<int>{};
+
+        QTest::addRow("same numbers, same result")
+            << rtq(1, "Δύο αντιστάτες, 100 Ω και 100 Ω, παράλληλα. Πόση η συνολική;", ohms) +
+                   rtq(2, "Πόση είναι η ισοδύναμη αντίσταση 100 Ω παράλληλα με 100 Ω;",
+                       {"-1 kΩ", "+50 Ω", "-10 Ω", "-500 Ω"})
+            << "same_numbers" << QList<int>{1, 2};
+        QTest::addRow("numbers in a picture, shared wrong answers")
+            << rtq(1, "Πόση είναι η συνολική αντίσταση του σχήματος;", ohms, "r") +
+                   rtq(2, "Δύο αντιστάτες, 100 Ω και 100 Ω, παράλληλα. Πόση η συνολική;",
+                       {"+50 Ω", "-200 Ω", "-1 kΩ", "-5 Ω"})
+            << "same_numbers" << QList<int>{1, 2};
+        QTest::addRow("same result from other numbers")
+            << rtq(1, "Δύο αντιστάτες, 100 Ω και 100 Ω, παράλληλα. Πόση η συνολική;", ohms) +
+                   rtq(2, "Δύο αντιστάτες, 75 Ω και 150 Ω, παράλληλα. Πόση η συνολική;",
+                       {"+50 Ω", "-225 Ω", "-75 Ω", "-150 Ω"})
+            << "same_numbers" << QList<int>{};
+
+        QTest::addRow("text holds another question's answer")
+            << rtq(620, "Ποια είναι η συχνότητα κλήσης FM στα 2 m;",
+                   {"-145,800 MHz", "+145,500 MHz", "-144,300 MHz", "-144,050 MHz"}) +
+                   rtq(621, "Τι κάνετε μετά από επαφή στη συχνότητα κλήσης 145,500 MHz;",
+                       {"-Αυξάνετε την ισχύ", "+Αλλάζετε συχνότητα", "-Τίποτε", "-Καλείτε CQ"})
+            << "gives_away" << QList<int>{621, 620};
+        QTest::addRow("short answer in another text")
+            << rtq(94, "Πώς συνδέεται το αμπερόμετρο;", {"+Σε σειρά", "-Παράλληλα", "-Στη γη"}) +
+                   rtq(325, "Τρεις αντιστάτες συνδέονται σε σειρά. Πόση η συνολική;", ohms)
+            << "gives_away" << QList<int>{};
+
+        const auto units = [](const char* value) {
+            return rtq(
+                1, "Πόσο;",
+                {"+1 kΩ", QStringLiteral("-%1").arg(QString::fromUtf8(value)), "-10 Ω", "-100 Ω"});
+        };
+        QTest::addRow("4400 GΩ") << units("4400 GΩ") << "unit_range" << QList<int>{1};
+        QTest::addRow("230 kA") << units("230 kA") << "unit_range" << QList<int>{1};
+        QTest::addRow("1 Ms") << units("1 Ms") << "unit_range" << QList<int>{1};
+        QTest::addRow("1000 dB") << units("1000 dB") << "unit_range" << QList<int>{1};
+        QTest::addRow("440 kV") << units("440 kV") << "unit_range" << QList<int>{1};
+        QTest::addRow("0,001 kΩ") << units("0,001 kΩ") << "unit_range" << QList<int>{1};
+        QTest::addRow("14.200 kHz, 300.000 km, 4,7 kΩ, 2 kV, −10 dB, 0,5 mA")
+            << rtq(1, "Στα 14.200 kHz, 300.000 km;", {"+4,7 kΩ", "-2 kV", "-−10 dB", "-0,5 mA"})
+            << "unit_range" << QList<int>{};
+
+        QTest::addRow("thousands grouped in one question only")
+            << rtq(1, "Πόσα kHz είναι τα 14,2 MHz;", {"+14.200 kHz", "-1.420 kHz", "-142 kHz"}) +
+                   rtq(2, "Πόσα kHz είναι τα 7,1 MHz;", {"+7.100 kHz", "-710 kHz", "-71 kHz"}) +
+                   rtq(3, "Πόσα kHz είναι τα 3,6 MHz;", {"+3600 kHz", "-360 kHz", "-36 kHz"})
+            << "number_format" << QList<int>{3};
+        QTest::addRow("decimal point in one question")
+            << rtq(1, "Πόση;", {"+2,5 V", "-5 V"}) + rtq(2, "Πόση;", {"+7,5 V", "-5 V"}) +
+                   rtq(3, "Πόση;", {"+1.5 V", "-5 V"})
+            << "number_format" << QList<int>{3};
+        QTest::addRow("decimal point below one")
+            << rtq(1, "Πόση;", {"+2,5 V", "-5 V"}) + rtq(2, "Πόση;", {"+7,5 V", "-5 V"}) +
+                   rtq(3, "Πόση;", {"+0.001 F", "-5 F"})
+            << "number_format" << QList<int>{3};
+        QTest::addRow("one style throughout, and a year")
+            << rtq(1, "Από το 1990, πόσα kHz είναι τα 14,2 MHz;", {"+14.200 kHz", "-142 kHz"}) +
+                   rtq(2, "Πόσα kHz είναι τα 7,1 MHz;", {"+7.100 kHz", "-710 kHz"})
+            << "number_format" << QList<int>{};
+    }
+
+    void reportFindings()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, questions);
+        const QJsonObject report = reportOf(source);
+        QVERIFY(report.contains(QStringLiteral("warnings")));
+        QList<int> found;
+        QStringList messages;
+        for (const QJsonValue& w : report[QStringLiteral("warnings")].toArray()) {
+            const QJsonObject o = w.toObject();
+            messages << o[QStringLiteral("message")].toString();
+            if (o[QStringLiteral("kind")].toString() != kind)
+                continue;
+            for (const QJsonValue& id : o[QStringLiteral("questions")].toArray())
+                found << id.toInt();
+        }
+        QVERIFY2(found == questions, qPrintable(messages.join(u'\n')));
+    }
+
+    void reportFigures()
+    {
+        // Correct answers at 1, 2, 2, 4 and 1; the longest in three, 1.5 times
+        // the next in two; one "none of the above", the correct one.
+        const QByteArray source = rtq(1, "Α;", {"+Σωστή", "-Λάθος 1", "-Λάθος 2", "-Λάθος 3"}) +
+                                  rtq(2, "Β;", {"-αα", "+ββββ", "-γγγ", "-δ"}) +
+                                  rtq(3, "Γ;", {"-αα", "+ββββββ", "-γγγγ", "-δ"}) +
+                                  rtq(566, "Δ;", {"-Α", "-Β", "-Γ", "+Κανένα από τα παραπάνω"}) +
+                                  // An id outside the chapters counts for the whole bank only.
+                                  rtq(900, "Ε;", {"+α", "-β"});
+        const QJsonObject report = reportOf(source);
+        const QJsonObject bank = report[QStringLiteral("bank")].toObject();
+        QCOMPARE(bank[QStringLiteral("questions")].toInt(), 5);
+        QCOMPARE(bank[QStringLiteral("correct_position")].toArray(), (QJsonArray{2, 2, 0, 1}));
+        QCOMPARE(bank[QStringLiteral("correct_longest")].toInt(), 3);
+        QCOMPARE(bank[QStringLiteral("correct_longest_1_5")].toInt(), 2);
+        QCOMPARE(bank[QStringLiteral("none_or_all")].toInt(), 1);
+        QCOMPARE(bank[QStringLiteral("none_or_all_correct")].toInt(), 1);
+        const QJsonArray chapters = report[QStringLiteral("chapters")].toArray();
+        QCOMPARE(chapters.size(), 4);
+        QCOMPARE(chapters[0].toObject()[QStringLiteral("questions")].toInt(), 3);
+        QCOMPARE(chapters[0].toObject()[QStringLiteral("correct_longest")].toInt(), 2);
+        QCOMPARE(chapters[1].toObject()[QStringLiteral("correct_position")].toArray(),
+                 (QJsonArray{0, 0, 0, 1}));
+    }
+
+    void reportCommand()
+    {
+        QTemporaryDir dir;
+        const QString clean = dir.filePath(QStringLiteral("clean.rtq"));
+        QVERIFY(writeFile(clean, plainQuestions(1)));
+        const QString flawed = dir.filePath(QStringLiteral("flawed.rtq"));
+        QVERIFY(writeFile(flawed, plainQuestions(1) + rtq(5, "Πόσο;", {"+1 kΩ", "-4400 GΩ"})));
+
+        const ToolRun text = runTool({QStringLiteral("report"), flawed});
+        QCOMPARE(text.status, int(RtbankOk)); // warnings only
+        for (const char* part : {"Όλη η τράπεζα: 5 ερωτήσεις", "Κεφάλαιο 1: 5 ερωτήσεις",
+                                 "θέση της σωστής: 1: 100 %, 2: 0 %", "Ερώτηση 5: «4400 GΩ»",
+                                 "Αποτέλεσμα: 1 προειδοποίηση"})
+            QVERIFY2(text.out.contains(QString::fromUtf8(part)), qPrintable(text.out));
+
+        QCOMPARE(runTool({QStringLiteral("report"), flawed, QStringLiteral("--strict")}).status,
+                 int(RtbankFailed));
+        QCOMPARE(runTool({QStringLiteral("report"), clean, QStringLiteral("--strict")}).status,
+                 int(RtbankOk));
+
+        // The same report from a built bank.
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        QCOMPARE(runTool({QStringLiteral("build"), flawed, bank}).status, int(RtbankOk));
+        const ToolRun fromBank = runTool({QStringLiteral("report"), bank});
+        QVERIFY2(fromBank.out.endsWith(text.out.mid(text.out.indexOf(u'\n'))),
+                 qPrintable(fromBank.out));
+
+        const ToolRun broken = runTool({QStringLiteral("report"), fixture("rtbank_bad.rtq")});
+        QCOMPARE(broken.status, int(RtbankFailed));
+    }
+
+    void buildWarnsAboutPictures()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("s.rtq"));
+        QVERIFY(writeFile(source, rtq(1, "Α;", {"+α", "-β"}, "lost") +
+                                      rtq(2, "Β;", {"+α", "-β"}, "lost") +
+                                      rtq(3, "Γ;", {"+α", "-β"}, "here")));
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(dir.filePath(QStringLiteral("here.jpg")), "JPG"));
+
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun withFolder = runTool({QStringLiteral("build"), source, bank, dir.path()});
+        QCOMPARE(withFolder.status, int(RtbankOk));
+        QCOMPARE(withFolder.err.count(QStringLiteral("προειδοποίηση:")), 1);
+        QVERIFY2(withFolder.err.contains(QStringLiteral("s.rtq:1: ερώτηση 1: η εικόνα")) &&
+                     withFolder.err.contains(QStringLiteral("τη δείχνουν και οι ερωτήσεις 2")),
+                 qPrintable(withFolder.err));
+
+        const ToolRun without =
+            runTool({QStringLiteral("build"), source, bank, QStringLiteral("--replace")});
+        QCOMPARE(without.status, int(RtbankOk));
+        QVERIFY2(without.err.isEmpty(), qPrintable(without.err));
+        QCOMPARE(without.out.count(QStringLiteral("Επόμενο βήμα: rtbank check")), 1);
+    }
+
+    void buildErrorsInLineOrder()
+    {
+        QTemporaryDir dir;
+        const QString a = dir.filePath(QStringLiteral("a.rtq"));
+        const QString b = dir.filePath(QStringLiteral("b.rtq"));
+        // A missing chapter is found at the block's end, a duplicate id after
+        // all files are read; both are listed where they stand.
+        QVERIFY(writeFile(a, "question 5\ntext T\nanswer x\n- a\n+ b\n\nquestion 6\nchapter 1\n"
+                             "text U\n- a\n"));
+        QVERIFY(writeFile(b, "question 7\nchapter 1\ntext V\n- a\n+ b\n\nbogus\n"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("c.rtq")),
+                          "question 7\nchapter 1\ntext W\n- a\n+ b\n"));
+        const ToolRun run =
+            runTool({QStringLiteral("build"), dir.path(), dir.filePath(QStringLiteral("RT.FDB"))});
+        QCOMPARE(run.status, int(RtbankFailed));
+        QStringList places;
+        for (const QString& line : run.err.split(u'\n')) {
+            if (line.startsWith(QStringLiteral("σφάλμα: ")))
+                places << QFileInfo(line.mid(8).section(u':', 0, 0)).fileName() + u':' +
+                              line.section(u':', 2, 2);
+        }
+        QCOMPARE(places, (QStringList{"a.rtq:1", "a.rtq:3", "a.rtq:7", "b.rtq:7", "c.rtq:1"}));
+        QVERIFY2(run.err.contains(QStringLiteral("δεν δημιουργήθηκε: 5 σφάλματα")),
+                 qPrintable(run.err));
     }
 
     void exportRoundTrip_data()
@@ -665,6 +969,13 @@ private slots:
             << QStringList{"frobnicate"} << int(RtbankUsage) << "άγνωστη εντολή «frobnicate»";
         QTest::addRow("build without output")
             << QStringList{"build", "x.rtq"} << int(RtbankUsage) << "η build θέλει";
+        QTest::addRow("report without bank")
+            << QStringList{"report", "--json"} << int(RtbankUsage) << "η report θέλει";
+        QTest::addRow("report option elsewhere") << QStringList{"check", "RT.FDB", "--json"}
+                                                 << int(RtbankUsage) << "άγνωστη επιλογή «--json»";
+        QTest::addRow("build with a missing picture folder")
+            << QStringList{"build", TEST_DATA_DIR "/rtbank_good.rtq", "/tmp/x.FDB", "/nonexistent"}
+            << int(RtbankFailed) << "Ο φάκελος εικόνων \"/nonexistent\" δεν υπάρχει";
         QTest::addRow("check without bank")
             << QStringList{"check"} << int(RtbankUsage) << "η check θέλει";
         QTest::addRow("export without folder")

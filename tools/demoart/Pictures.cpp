@@ -482,7 +482,7 @@ void ionosphere(Sketch& s)
     {
         qreal height;
         const char* name;
-    } layers[] = {{40, "D"}, {78, "E"}, {135, "F"}};
+    } layers[] = {{60, "D"}, {100, "E"}, {155, "F"}};
     for (const auto& layer : layers) {
         const qreal radius = earth + layer.height;
         p.save();
@@ -492,7 +492,8 @@ void ionosphere(Sketch& s)
         const qreal y = centre.y() - std::sqrt(radius * radius - 120.0 * 120.0);
         s.text(P(14, y - 12), QString::fromLatin1(layer.name), Qt::AlignLeft);
     }
-    const qreal top = centre.y() - earth - 135;
+    const qreal top = centre.y() - earth - 155;
+    // The D layer stays clear of the antenna tops (30 + 14 above the foot).
     const qreal foot = centre.y() - std::sqrt(earth * earth - 95.0 * 95.0);
     s.wire({P(45, foot), P(140, top), P(235, foot)});
     s.arrowHead(P(140, top), P(235, foot));

@@ -159,30 +159,41 @@ QList<BankIssue> rowIssues(const BankRows& rows)
 
 QList<BankIssue> pictureIssues(const BankRows& rows, const QString& imagesDir)
 {
-    QList<BankIssue> issues;
-    QHash<QString, QString> problemOfName; // picture name -> problem, "" when fine
+    // One issue per file, on the first question that names it.
+    QList<QString> names;
+    QHash<QString, QList<int>> rowsOfName;
     for (int r = 0; r < rows.questions.size(); ++r) {
         const QString& name = rows.questions[r].eikona;
         if (name == QStringView(kNoPicture) || !isSafePictureName(name))
             continue;
-        auto it = problemOfName.find(name);
-        if (it == problemOfName.end()) {
-            const QString path =
-                resolvePathCaseInsensitive(imagesDir, name + QStringLiteral(".jpg"));
-            QString problem;
-            if (!QFileInfo(path).isFile()) {
-                problem = QStringLiteral("η εικόνα \"%1\" δεν υπάρχει").arg(path);
-            } else {
-                QImageReader reader(path);
-                if (reader.read().isNull()) {
-                    problem = QStringLiteral("η εικόνα \"%1\" δεν διαβάζεται: %2")
-                                  .arg(path, reader.errorString());
-                }
+        if (!rowsOfName.contains(name))
+            names << name;
+        rowsOfName[name] << r;
+    }
+    QList<BankIssue> issues;
+    for (const QString& name : std::as_const(names)) {
+        const QString path = resolvePathCaseInsensitive(imagesDir, name + QStringLiteral(".jpg"));
+        QString problem;
+        if (!QFileInfo(path).isFile()) {
+            problem = QStringLiteral("η εικόνα \"%1\" δεν υπάρχει").arg(path);
+        } else {
+            QImageReader reader(path);
+            if (reader.read().isNull()) {
+                problem = QStringLiteral("η εικόνα \"%1\" δεν διαβάζεται: %2")
+                              .arg(path, reader.errorString());
             }
-            it = problemOfName.insert(name, problem);
         }
-        if (!it->isEmpty())
-            issues << issue(BankIssue::Error, r, *it);
+        if (problem.isEmpty())
+            continue;
+        const QList<int>& users = rowsOfName[name];
+        if (users.size() > 1) {
+            QStringList others;
+            for (qsizetype u = 1; u < users.size(); ++u)
+                others << QString::number(rows.questions[users[u]].erotisiAA);
+            problem += QStringLiteral(" (τη δείχνουν και οι ερωτήσεις %1)")
+                           .arg(others.join(QStringLiteral(", ")));
+        }
+        issues << issue(BankIssue::Error, users.first(), problem);
     }
     return issues;
 }

@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -94,8 +96,7 @@ public:
 private:
     void error(const QString& message, int line = 0)
     {
-        m_into.errors
-            << QStringLiteral("%1:%2: %3").arg(m_file).arg(line ? line : m_line).arg(message);
+        m_into.errors << SourceMessage{{m_file, line ? line : m_line}, message};
     }
 
     std::optional<int> number(const QString& value)
@@ -250,8 +251,10 @@ private:
             ok = false;
         }
         if (b.answers.size() < 2) {
-            error(QStringLiteral("η ερώτηση έχει %1 απαντήσεις· χρειάζονται 2 έως 4")
-                      .arg(b.answers.size()),
+            error(QStringLiteral("η ερώτηση έχει %1· χρειάζονται 2 έως 4")
+                      .arg(b.answers.size() == 1
+                               ? QStringLiteral("1 απάντηση")
+                               : QStringLiteral("%1 απαντήσεις").arg(b.answers.size())),
                   at);
             ok = false;
         }
@@ -285,6 +288,19 @@ private:
 
 } // namespace
 
+QStringList sortedMessages(QList<SourceMessage> messages, const QStringList& files)
+{
+    std::stable_sort(messages.begin(), messages.end(),
+                     [&](const SourceMessage& a, const SourceMessage& b) {
+                         return std::make_pair(files.indexOf(a.at.file), a.at.line) <
+                                std::make_pair(files.indexOf(b.at.file), b.at.line);
+                     });
+    QStringList lines;
+    for (const SourceMessage& m : std::as_const(messages))
+        lines << QStringLiteral("%1:%2: %3").arg(m.at.file).arg(m.at.line).arg(m.text);
+    return lines;
+}
+
 void parseSourceText(const QString& fileName, const QByteArray& data, ParsedSource& into)
 {
     Parser(fileName, into).parse(data);
@@ -314,6 +330,7 @@ ParsedSource readSource(const QString& source)
             throw AppError(
                 QStringLiteral("Το αρχείο \"%1\" δεν ανοίγει: %2").arg(path, file.errorString()));
         }
+        parsed.files << path;
         parseSourceText(path, file.readAll(), parsed);
     }
     return parsed;

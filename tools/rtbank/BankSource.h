@@ -15,12 +15,22 @@ struct SourceLocation
     int line = 0;
 };
 
+struct SourceMessage
+{
+    SourceLocation at;
+    QString text;
+};
+
 struct ParsedSource
 {
     BankRows rows;
     QList<SourceLocation> questionLocations; // parallel to rows.questions
-    QStringList errors;                      // "file:line: message"
+    QList<SourceMessage> errors;
+    QStringList files; // in the order read
 };
+
+// "file:line: text", in the order the files were read and by line.
+QStringList sortedMessages(QList<SourceMessage> messages, const QStringList& files);
 
 // Parses the text of one source file and appends its questions to into.
 // Sequence numbers (AA) continue from the rows already there.

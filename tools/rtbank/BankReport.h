@@ -1,0 +1,70 @@
+#pragma once
+
+#include "rtbank/BankRows.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// How well the questions of a bank are written: where a candidate could score
+// without knowing the answer. Everything here is a warning; a bank with
+// findings still builds and works.
+
+// Highest share of a chapter's questions whose correct answer may be strictly
+// the longest.
+inline constexpr double kLongestShareLimit = 0.30;
+
+struct ReportFigures
+{
+    int chapter = 0;   // 0: the whole bank
+    int questions = 0; // questions with one correct answer among two or more
+    std::array<int, 4> positions{};
+    int longest = 0;        // correct answer strictly the longest
+    int muchLonger = 0;     // ... and at least 1.5 times the next longest
+    int noneOrAll = 0;      // "none / all of the above / nothing" answers
+    int noneOrAllRight = 0; // ... that are the correct one
+    int oddForm = 0;        // one answer in another form than the other three
+    int duplicates = 0;
+    int sameNumbers = 0;
+    int givesAway = 0;
+    int unitRange = 0;
+    int numberFormat = 0;
+};
+
+struct ReportFinding
+{
+    enum Kind
+    {
+        LongestShare,
+        NoneOrAll,
+        OddForm,
+        Duplicate,
+        SameNumbers,
+        GivesAway,
+        UnitRange,
+        NumberFormat
+    };
+    Kind kind = LongestShare;
+    int chapter = 0;
+    QList<int> questions; // ids
+    QString message;
+};
+
+struct BankReport
+{
+    QList<ReportFigures> figures; // the whole bank first, then chapters 1 to 4
+    QList<ReportFinding> findings;
+};
+
+BankReport bankReport(const BankRows& rows);
+
+// Lower case, no accents, blanks collapsed: the form two texts are compared in.
+QString normalisedText(const QString& text);
+
+QString reportText(const BankReport& report);
+QByteArray reportJson(const BankReport& report);
+
+// The machine name of a finding kind, as the JSON form writes it.
+const char* findingKindName(ReportFinding::Kind kind);
