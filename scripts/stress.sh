@@ -36,8 +36,8 @@ stress_program() {
       slow=$((slow + 1)); echo "copy $pid still running 3 s after SIG$sig" >&2
       kill -KILL "$pid" 2>/dev/null
     fi
-    wait "$pid" 2>/dev/null
-    local rc=$?
+    local rc
+    { wait "$pid"; rc=$?; } 2>/dev/null
     # 0 after SIGTERM handled; 143 if it came before main() blocked it; 137 for SIGKILL.
     if [[ $sig == TERM && $rc -ne 0 && $rc -ne 143 ]] || [[ $sig == KILL && $rc -ne 137 && $rc -ne 0 ]]; then
       crashed=$((crashed + 1)); echo "copy $pid ended with $rc after SIG$sig" >&2
@@ -60,7 +60,7 @@ stress_program() {
   local last=$!
   while ! attached "$last" && (( ($(date +%s%N) - t0) / 1000000 < 10000 )); do sleep 0.02; done
   local ms=$(( ($(date +%s%N) - t0) / 1000000 ))
-  kill -TERM "$last"; wait "$last"
+  kill -TERM "$last"; { wait "$last"; } 2>/dev/null
   local left
   left=$(pgrep -f "^$PROGRAM" | wc -l)
   echo "starts: $starts ($parallel at a time), SIGTERM: $term, SIGKILL: $kill"

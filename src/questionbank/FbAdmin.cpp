@@ -81,55 +81,26 @@ void createDatabase(const QString& path)
 void setReadOnly(const QString& path)
 {
     prepareFirebirdEnvironment();
-    std::string spb;
-    spb += static_cast<char>(isc_spb_version);
-    spb += static_cast<char>(isc_spb_current_version);
-    appendClumplet(spb, isc_spb_user_name, "SYSDBA", false);
+    // Through an attachment rather than the service manager: a service runs
+    // in an engine thread of its own that can outlive its detach and still be
+    // running when the engine is shut down and unloaded at exit.
+    std::string dpb;
+    dpb += static_cast<char>(isc_dpb_version1);
+    appendClumplet(dpb, isc_dpb_user_name, "SYSDBA", false);
+    appendClumplet(dpb, isc_dpb_set_db_readonly, std::string(1, '\1'), false);
 
+    const std::string file = encodedPath(path);
     ISC_STATUS_ARRAY status = {};
-    isc_svc_handle service = 0;
-    char serviceName[] = "service_mgr";
-    isc_service_attach(status, 0, serviceName, &service, static_cast<unsigned short>(spb.size()),
-                       spb.data());
+    isc_db_handle db = 0;
+    isc_attach_database(status, 0, file.c_str(), &db, static_cast<short>(dpb.size()), dpb.data());
     if (failed(status)) {
-        throw AppError(QStringLiteral("Η σύνδεση με τη διαχείριση της Firebird απέτυχε:\n%1")
-                           .arg(statusText(status)));
-    }
-
-    std::string request;
-    request += static_cast<char>(isc_action_svc_properties);
-    appendClumplet(request, isc_spb_dbname, encodedPath(path), true);
-    request += static_cast<char>(isc_spb_prp_access_mode);
-    request += static_cast<char>(isc_spb_prp_am_readonly);
-
-    QString error;
-    isc_service_start(status, &service, nullptr, static_cast<unsigned short>(request.size()),
-                      request.data());
-    if (failed(status)) {
-        error = statusText(status);
-    } else {
-        // Wait for the service to finish: it reports an empty line when done.
-        char items[] = {isc_info_svc_line};
-        char result[1024];
-        for (;;) {
-            isc_service_query(status, &service, nullptr, 0, nullptr, sizeof items, items,
-                              sizeof result, result);
-            if (failed(status)) {
-                error = statusText(status);
-                break;
-            }
-            if (result[0] != isc_info_svc_line)
-                break;
-            const int length = isc_vax_integer(result + 1, 2);
-            if (length == 0)
-                break;
-        }
-    }
-    ISC_STATUS_ARRAY detachStatus = {};
-    isc_service_detach(detachStatus, &service);
-    if (!error.isEmpty()) {
         throw AppError(QStringLiteral("Η βάση δεδομένων \"%1\" δεν έγινε μόνο για ανάγνωση:\n%2")
-                           .arg(path, error));
+                           .arg(path, statusText(status)));
+    }
+    isc_detach_database(status, &db);
+    if (failed(status)) {
+        throw AppError(QStringLiteral("Η αποσύνδεση από τη βάση δεδομένων \"%1\" απέτυχε:\n%2")
+                           .arg(path, statusText(status)));
     }
 }
 
