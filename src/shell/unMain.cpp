@@ -276,11 +276,12 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::showModal(QDialog* window)
 {
-    // Centred over this window and kept above it while it is up.
+    // Centred over this window and kept above it while it is up. The native
+    // window first: its frame margins are known only once it exists.
+    window->winId();
     QRect frame = window->frameGeometry();
     frame.moveCenter(frameGeometry().center());
     window->move(frame.topLeft());
-    window->winId();
     if (window->windowHandle() && windowHandle())
         window->windowHandle()->setTransientParent(windowHandle());
     window->exec();
