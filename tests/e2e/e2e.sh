@@ -100,11 +100,12 @@ unset LANG LANGUAGE FIREBIRD_LOCK
 
 openbox --sm-disable >"$SESSION/openbox.log" 2>&1 &
 WM_PID=$!
+wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
 for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  wm_running && break
   sleep 0.1
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+wm_running || fail "openbox did not start"
 echo "X server $DISPLAY with openbox; working folder $WORK"
 
 # --- windows, clicks, keys -------------------------------------------------------------
@@ -139,7 +140,11 @@ expect_window() {
 }
 
 window_shown() {
-  windows_of "$APP_PID" | cut -d' ' -f2- | grep -qxF -- "$1"
+  local line
+  while read -r line; do
+    [[ "${line#* }" == "$1" ]] && return 0
+  done < <(windows_of "$APP_PID")
+  return 1
 }
 
 # Waits up to 10 s until no window of the program has that caption.
@@ -329,10 +334,25 @@ keep "$MAIN" main-window
 
 # The menu "Αρχείο": test, review, document, about, a separator, exit.
 menu() {
+  local open=""
   click "$MAIN" 20 $((TOOLBAR_TOP / 2))
-  sleep 0.3
+  for _ in $(seq 50); do
+    menu_open && open=1 && break
+    sleep 0.1
+  done
+  [[ -n "$open" ]] || fail "the menu \"Αρχείο\" does not open"
   # shellcheck disable=SC2046
   xdotool key --delay 60 $(printf 'Down %.0s' $(seq "$1")) Return
+}
+# A pop-up of the program that is as tall as the menu, not a tooltip.
+menu_open() {
+  local w info
+  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    [[ "$info" == *"Override Redirect State: yes"* ]] || continue
+    (($(sed -n 's/^ *Height: //p' <<<"$info") > 80)) && return 0
+  done
+  return 1
 }
 # Toolbar button n of the commands test, review, document, about: 48 x 48 each.
 toolbar() {
