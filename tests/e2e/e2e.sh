@@ -31,8 +31,12 @@ if ((${#need[@]})); then
   SUDO=""
   [[ $(id -u) -ne 0 ]] && SUDO="sudo -n"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -q >/dev/null
-  $SUDO apt-get install -y -q --no-install-recommends "${need[@]}" >/dev/null
+  if ! { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; } \
+    >"${TMPDIR:-/tmp}/e2e-apt.log" 2>&1; then
+    cat "${TMPDIR:-/tmp}/e2e-apt.log" >&2
+    echo "FAILED: could not install ${need[*]} (scripts/deps.sh installs them as root)" >&2
+    exit 1
+  fi
 fi
 
 # --- the session -------------------------------------------------------------------
@@ -396,6 +400,9 @@ EXAM=$W
 size_of "$EXAM"
 ((WIDTH == 1024 && HEIGHT >= 668 && HEIGHT <= 768)) || fail "the exam window is ${WIDTH}x$HEIGHT"
 EXAM_H=$HEIGHT
+exam_state=$(xprop -id "$EXAM" _NET_WM_STATE)
+[[ "$exam_state" == *_NET_WM_STATE_MODAL* && "$exam_state" == *_NET_WM_STATE_ABOVE* ]] ||
+  fail "the exam window is not modal and above the others: $exam_state"
 
 # The exam window's controls: design place and size; those anchored to the
 # bottom move down by the window's height over the designed 744.
