@@ -269,7 +269,9 @@ expect_like() {
 
 # --- texts as the program draws them ------------------------------------------------------
 
-# Draws TEXT as KIND with e2e_textprobe and keeps its picture in FILE.
+# Draws TEXT as KIND with e2e_textprobe and keeps its picture in FILE. The
+# same text drawn by the program matches it to the pixel; "Ερώτηση 1" and
+# "Ερώτηση 2" differ by an RMSE of about 0.035, hence the limit of 0.01.
 reference() {
   local kind=$1 text=$2 file=$3 line=""
   "$TEXTPROBE" "$kind" "$text" >/dev/null 2>&1 &
@@ -372,7 +374,7 @@ BOX=$W
 size_of "$BOX"
 [[ "${WIDTH}x$HEIGHT" == "$(identify -format '%wx%h' "$SESSION/message-expected.png")" ]] ||
   fail "the message box is not the size of one that says \"Πρέπει πρώτα να κάνεις ένα Τεστ!\""
-expect_like "the message box does not say \"Πρέπει πρώτα να κάνεις ένα Τεστ!\"" 0.02 \
+expect_like "the message box does not say \"Πρέπει πρώτα να κάνεις ένα Τεστ!\"" 0.01 \
   "$SESSION/message-expected.png" "$BOX"
 key "$BOX" Return
 expect_closed "Αιθεροδρόμος"
@@ -480,7 +482,7 @@ expect_answers() {
 }
 expect_number_line() {
   control ErotisiAA
-  expect_like "the number line does not read \"$1\"" 0.02 "$2" "$EXAM" -crop "${CW}x$CH+$X+$Y" +repage
+  expect_like "the number line does not read \"$1\"" 0.01 "$2" "$EXAM" -crop "${CW}x$CH+$X+$Y" +repage
 }
 
 expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
