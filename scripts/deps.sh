@@ -10,7 +10,7 @@ PACKAGES=(
   fonts-dejavu-core
   util-linux
   xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
-  xvfb x11-utils xdotool  # tests of the real executable on an X server
+  xvfb x11-utils xdotool openbox imagemagick  # tests of the real executable on an X server
 )
 
 missing=()

@@ -10,11 +10,13 @@
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
+#include "review/FitText.h"
 #include "review/ResultFile.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTableWidget>
 
 TfrmTest* frmTest = nullptr;
@@ -29,6 +31,8 @@ const QColor kSilver(192, 192, 192);
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
 constexpr int kClockLimit = 7200;
+// Room a grid column leaves around its text.
+constexpr int kCellPadding = 10;
 
 enum Anchor
 {
@@ -331,7 +335,7 @@ void TfrmTest::createResults()
     const Qt::Alignment titleAlignment[] = {left, centre, left, left, centre, left};
     const int designWidth[] = {40, 210, 40, 40, 90, 90};
     const QFontMetrics metrics(bold);
-    const int padding = 10;
+    int total = 0;
     for (int column = 0; column < titles.size(); ++column) {
         auto* title = new QTableWidgetItem(titles[column]);
         title->setTextAlignment(titleAlignment[column]);
@@ -341,7 +345,19 @@ void TfrmTest::createResults()
             for (int k = 1; k <= kKefalaiaCount; ++k)
                 needed = qMax(needed, metrics.horizontalAdvance(kefalaioTitle(k)));
         }
-        Results->setColumnWidth(column, qMax(designWidth[column], needed + padding));
+        Results->setColumnWidth(column, qMax(designWidth[column], needed + kCellPadding));
+        total += Results->columnWidth(column);
+    }
+    // All six columns stay in sight beside the vertical scroll bar: where the
+    // chapter titles would push the last one out, their column gives the room
+    // back and the titles get a smaller font (see ShowResults).
+    const int room = Results->property("designRect").toRect().width() - 2 * Results->frameWidth() -
+                     Results->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                   Results->verticalScrollBar());
+    if (total > room) {
+        const int chapterMinimum =
+            qMax(designWidth[1], metrics.horizontalAdvance(titles[1]) + kCellPadding);
+        Results->setColumnWidth(1, qMax(chapterMinimum, Results->columnWidth(1) - (total - room)));
     }
 }
 
@@ -634,6 +650,12 @@ void TfrmTest::ShowResults()
             auto* item = new QTableWidgetItem(cells[column]);
             if (column >= 4)
                 item->setTextAlignment(Qt::AlignCenter);
+            if (column == 1) {
+                const QFont fitted = fittedFont(Results->font(), cells[column],
+                                                Results->columnWidth(1) - kCellPadding);
+                if (fitted != Results->font())
+                    item->setFont(fitted);
+            }
             if (column == 0) {
                 // The row-number column is the grid's fixed column.
                 item->setFlags(Qt::ItemIsEnabled);

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -561,6 +562,28 @@ private slots:
                      .arg(correct)
                      .arg(n));
         QCOMPARE(resultFileBytes(), expectedFile());
+    }
+
+    // With a full paper and its vertical scroll bar, the grid shows all six
+    // columns side by side, chapter titles in full: no horizontal scrolling.
+    void resultGridFitsItsWidth()
+    {
+        click(startButton(1));
+        pressEscape();
+        QTableWidget* grid = frmTest->Results;
+        QCOMPARE(grid->rowCount(), 100);
+        QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
+        QVERIFY2(grid->horizontalHeader()->length() <= grid->viewport()->width(),
+                 qPrintable(QString("columns %1 wide, room for %2")
+                                .arg(grid->horizontalHeader()->length())
+                                .arg(grid->viewport()->width())));
+        QCOMPARE(grid->horizontalScrollBar()->maximum(), 0);
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QTableWidgetItem* chapter = grid->item(row, 1);
+            QVERIFY2(QFontMetrics(chapter->font()).horizontalAdvance(chapter->text()) <
+                         grid->columnWidth(1),
+                     qPrintable(chapter->text()));
+        }
     }
 
     // A shorter paper after a longer one: neither grid nor file keeps the rest.

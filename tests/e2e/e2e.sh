@@ -1,0 +1,660 @@
+#!/usr/bin/env bash
+# The real program on a real X server, driven from outside with mouse clicks
+# and keys only, as a candidate would use it: main window, message box, about
+# window, exam window with its screens, an exam broken off with Escape, the
+# result sheet, the review window, the exit command, and a second run ended by
+# SIGTERM in the middle of an exam.
+#
+#   e2e.sh PROGRAM DEMO_IMAGES ARTIFACTS TEXTPROBE [SCREENSHOTS]
+#
+# PROGRAM is the built aitherodromos, DEMO_IMAGES the built demo bank folder,
+# ARTIFACTS receives the screenshot of a failure, TEXTPROBE is e2e_textprobe,
+# which draws a text as the program draws it. SCREENSHOTS, when given,
+# receives the pictures shown in the README.
+set -euo pipefail
+
+PROGRAM=$(realpath "$1")
+DEMO_IMAGES=$(realpath "$2")
+ARTIFACTS=$(realpath -m "$3")
+TEXTPROBE=$(realpath "$4")
+SCREENSHOTS=${5:+$(realpath -m "$5")}
+RESOURCES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/resources" && pwd)
+
+# --- tools -----------------------------------------------------------------------
+
+need=()
+for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils openbox:openbox \
+  import:imagemagick convert:imagemagick; do
+  command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
+done
+if ((${#need[@]})); then
+  SUDO=""
+  [[ $(id -u) -ne 0 ]] && SUDO="sudo -n"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! { $SUDO apt-get update -q && $SUDO apt-get install -y -q --no-install-recommends "${need[@]}"; } \
+    >"${TMPDIR:-/tmp}/e2e-apt.log" 2>&1; then
+    cat "${TMPDIR:-/tmp}/e2e-apt.log" >&2
+    echo "FAILED: could not install ${need[*]} (scripts/deps.sh installs them as root)" >&2
+    exit 1
+  fi
+fi
+
+# --- the session -------------------------------------------------------------------
+
+mkdir -p "$ARTIFACTS"
+rm -f "$ARTIFACTS/failure.png"
+SESSION=$(mktemp -d "${TMPDIR:-/tmp}/e2e-XXXXXX")
+# The program's private folders and engine locks go here, apart from those of
+# any other copy running on this machine.
+export TMPDIR=$SESSION/tmp XDG_RUNTIME_DIR=$SESSION/runtime
+mkdir -p "$TMPDIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+# A working folder named as a Greek user might name it.
+WORK="$SESSION/Εξάσκηση"
+mkdir -p "$WORK"
+cp -r "$DEMO_IMAGES" "$WORK/Images"
+rm -f "$WORK/Images/Rorizevor.Dat"
+RESULT_FILE=$WORK/Images/Rorizevor.Dat
+
+XVFB_PID="" WM_PID="" APP_PID="" PROBE_PID=""
+cleanup() {
+  for pid in $PROBE_PID $APP_PID $WM_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null || true
+  done
+  wait 2>/dev/null || true
+  rm -rf "$SESSION"
+}
+trap cleanup EXIT
+
+now() { date +%s%N; }
+STARTED=$(now)
+STEP="start"
+step() {
+  STEP=$1
+  echo "$((($(now) - STARTED) / 1000000)) ms  $STEP"
+}
+
+fail() {
+  local shot=$ARTIFACTS/failure.png
+  import -window root "$shot" 2>/dev/null || shot="(none: no display)"
+  echo "FAILED at \"$STEP\": $*" >&2
+  echo "Screenshot of that moment: $shot" >&2
+  if [[ -s "$SESSION/program.log" ]]; then
+    echo "The program's output:" >&2
+    cat "$SESSION/program.log" >&2
+  fi
+  exit 1
+}
+
+# A free display that the server picks itself; 96 pixels per inch, so that
+# design sizes are screen pixels.
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+  >"$SESSION/xvfb.log" 2>&1 &
+XVFB_PID=$!
+if ! read -r -t 10 -u "$displayfd" number; then
+  cat "$SESSION/xvfb.log" >&2
+  echo "FAILED: Xvfb did not start" >&2
+  exit 1
+fi
+exec {displayfd}<&-
+export DISPLAY=:$number
+export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
+unset LANG LANGUAGE FIREBIRD_LOCK
+
+openbox --sm-disable >"$SESSION/openbox.log" 2>&1 &
+WM_PID=$!
+wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+for _ in $(seq 100); do
+  wm_running && break
+  sleep 0.1
+done
+wm_running || fail "openbox did not start"
+echo "X server $DISPLAY with openbox; working folder $WORK"
+
+# --- windows, clicks, keys -------------------------------------------------------------
+
+# The caption the desktop shows.
+caption() {
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# The mapped windows of a process, one per line as "id caption".
+windows_of() {
+  local w
+  for w in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
+    echo "$w $(caption "$w")"
+  done
+}
+
+# Sets W to the program's window with exactly that caption; waits up to 15 s.
+expect_window() {
+  local title=$1 line
+  for _ in $(seq 150); do
+    while read -r line; do
+      if [[ "${line#* }" == "$title" ]]; then
+        W=${line%% *}
+        xdotool windowactivate --sync "$W" 2>/dev/null || true
+        return 0
+      fi
+    done < <(windows_of "$APP_PID")
+    sleep 0.1
+  done
+  fail "no window captioned \"$title\"; the program's windows: $(windows_of "$APP_PID" | tr '\n' ';')"
+}
+
+window_shown() {
+  local line
+  while read -r line; do
+    [[ "${line#* }" == "$1" ]] && return 0
+  done < <(windows_of "$APP_PID")
+  return 1
+}
+
+# Waits up to 10 s until no window of the program has that caption.
+expect_closed() {
+  for _ in $(seq 100); do
+    window_shown "$1" || return 0
+    sleep 0.1
+  done
+  fail "the window \"$1\" is still shown"
+}
+
+# Size of a window's client area: sets WIDTH and HEIGHT.
+size_of() {
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
+}
+
+# A left click at x, y of a window's client area.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+key() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  shift
+  xdotool key --delay 50 "$@"
+}
+
+# Kept for the README.
+keep() {
+  [[ -n "$SCREENSHOTS" ]] || return 0
+  mkdir -p "$SCREENSHOTS"
+  import -window "$1" -strip -colors 256 -define png:compression-level=9 "PNG8:$SCREENSHOTS/$2.png"
+}
+
+# --- pixels, read straight from the window ---------------------------------------------------
+
+PAGE="193 223 221"
+WHITE="255 255 255"
+YELLOW="255 255 128"
+GREEN="0 128 0"
+PAGE_RGB="rgb(193,223,221)"
+GREY_RGB="rgb(160,160,164)"
+
+# The colours of window w at points x1 y1 x2 y2 ..., "r g b" on one line each.
+colours() {
+  local w=$1 format=""
+  shift
+  while (($#)); do
+    format+="%[fx:round(255*p{$1,$2}.r)] %[fx:round(255*p{$1,$2}.g)] %[fx:round(255*p{$1,$2}.b)]\n"
+    shift 2
+  done
+  convert "x:$w" -format "$format" info:
+}
+
+# Colours within 12 of each other in every channel.
+near() {
+  local -a got want
+  read -ra got <<<"$1"
+  read -ra want <<<"$2"
+  local i d
+  for i in 0 1 2; do
+    d=$((got[i] - want[i]))
+    ((d < 0)) && d=$((-d))
+    ((d <= 12)) || return 1
+  done
+}
+
+# Waits up to 6 s until window w shows, at each point "x y", about the colour
+# "r g b" given with it: expect_colours W WHAT "x y" "r g b" ...
+expect_colours() {
+  local w=$1 what=$2 got=() points=() wants=() xy i ok
+  shift 2
+  while (($#)); do
+    read -ra xy <<<"$1"
+    points+=("${xy[@]}")
+    wants+=("$2")
+    shift 2
+  done
+  for _ in $(seq 20); do
+    mapfile -t got < <(colours "$w" "${points[@]}")
+    ok=1
+    for i in "${!wants[@]}"; do
+      near "${got[i]:-}" "${wants[i]}" || ok=""
+    done
+    [[ -n "$ok" ]] && return 0
+    sleep 0.3
+  done
+  for i in "${!wants[@]}"; do
+    near "${got[i]:-}" "${wants[i]}" ||
+      fail "$what: at ${points[2 * i]},${points[2 * i + 1]} the colour is (${got[i]:-}), not about (${wants[i]})"
+  done
+}
+
+# Root-mean-square difference, 0 to 1, between a picture and what window w
+# shows after the given operations (crops, scaling) are applied to it.
+window_difference() {
+  local expected=$1 w=$2
+  shift 2
+  convert "$expected" \( "x:$w" "$@" \) -metric RMSE -compare -format '%[distortion]' info: 2>/dev/null
+}
+
+below() {
+  [[ -n "$1" ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 < b + 0) }'
+}
+
+# Waits up to 6 s until window w, so cropped, differs from the picture by less
+# than the limit: expect_like WHAT LIMIT PICTURE W OPERATIONS...
+expect_like() {
+  local what=$1 limit=$2 distance=""
+  shift 2
+  for _ in $(seq 20); do
+    distance=$(window_difference "$@")
+    below "$distance" "$limit" && return 0
+    sleep 0.3
+  done
+  fail "$what (RMSE $distance)"
+}
+
+# --- texts as the program draws them ------------------------------------------------------
+
+# Draws TEXT as KIND with e2e_textprobe and keeps its picture in FILE. The
+# same text drawn by the program matches it to the pixel; "Ερώτηση 1" and
+# "Ερώτηση 2" differ by an RMSE of about 0.035, hence the limit of 0.01.
+reference() {
+  local kind=$1 text=$2 file=$3 line=""
+  "$TEXTPROBE" "$kind" "$text" >/dev/null 2>&1 &
+  PROBE_PID=$!
+  for _ in $(seq 100); do
+    line=$(windows_of "$PROBE_PID" | head -n 1)
+    [[ -n "$line" ]] && break
+    sleep 0.1
+  done
+  [[ -n "$line" ]] || fail "e2e_textprobe shows no window"
+  sleep 0.3
+  import -window "${line%% *}" "$file"
+  kill "$PROBE_PID"
+  wait "$PROBE_PID" 2>/dev/null || true
+  PROBE_PID=""
+}
+
+step "reference texts"
+reference message "Πρέπει πρώτα να κάνεις ένα Τεστ!" "$SESSION/message-expected.png"
+reference number-line "Ερώτηση 1" "$SESSION/number-1-expected.png"
+reference number-line "Ερώτηση 2" "$SESSION/number-2-expected.png"
+
+# --- 1: the main window ------------------------------------------------------------------
+
+step "1: main window"
+start_program() {
+  (cd "$WORK" && exec "$PROGRAM") >"$SESSION/program.log" 2>&1 &
+  APP_PID=$!
+}
+start_program
+FIRST_PID=$APP_PID
+MAIN_TITLE="Αιθεροδρόμος V1.2"
+expect_window "$MAIN_TITLE"
+MAIN=$W
+size_of "$MAIN"
+((WIDTH >= 800 && HEIGHT >= 600)) || fail "the main window is ${WIDTH}x$HEIGHT, less than 800x600"
+MAIN_H=$HEIGHT MAIN_W=$WIDTH
+
+# Down the left edge: the grey menu bar, the toolbar, then the grey picture
+# area again. Where they meet places the menu, the toolbar buttons and the map.
+import -window "$MAIN" "$SESSION/main.png"
+read -r TOOLBAR_TOP CENTRAL_TOP <<<"$(convert "$SESSION/main.png" -crop 1x120+0+0 +repage -depth 8 txt:- |
+  awk -F'[(,):]+' 'NR > 1 {
+    grey = ($4 - 160) ^ 2 + ($5 - 160) ^ 2 + ($6 - 164) ^ 2 < 30
+    if (top == "" && !grey) top = $2
+    else if (top != "" && grey && bottom == "") bottom = $2
+  } END { print top, bottom }')"
+[[ -n "$TOOLBAR_TOP" && -n "$CENTRAL_TOP" ]] || fail "no toolbar between the menu bar and the map"
+(((CENTRAL_TOP - TOOLBAR_TOP) >= 52)) || fail "the toolbar is $((CENTRAL_TOP - TOOLBAR_TOP)) high"
+
+# The map fills the picture area between the toolbar and the status bar (23
+# high) with margins of 2 and 4: map.png scaled down to fit, aspect ratio kept,
+# centred on the window's grey. Compared with a tolerance.
+MAP_X=2 MAP_Y=$((CENTRAL_TOP + 4))
+MAP_W=$((MAIN_W - 4)) MAP_H=$((MAIN_H - 23 - 4 - MAP_Y))
+read -r FIT_W FIT_H <<<"$(awk -v w="$MAP_W" -v h="$MAP_H" 'BEGIN {
+  s = w / 933; if (h / 956 < s) s = h / 956; if (s > 1) s = 1
+  printf "%d %d\n", 933 * s + 0.5, 956 * s + 0.5 }')"
+convert "$RESOURCES/map.png" -background "$GREY_RGB" -flatten -resize "${FIT_W}x${FIT_H}!" \
+  -gravity center -extent "${MAP_W}x$MAP_H" "$SESSION/map-expected.png"
+map_difference=$(convert "$SESSION/map-expected.png" \( "$SESSION/main.png" \
+  -crop "${MAP_W}x$MAP_H+$MAP_X+$MAP_Y" +repage \) -metric RMSE -compare -format '%[distortion]' info:)
+below "$map_difference" 0.06 ||
+  fail "the map on screen is not map.png at ${FIT_W}x$FIT_H (RMSE $map_difference)"
+keep "$MAIN" main-window
+
+# The menu "Αρχείο": test, review, document, about, a separator, exit.
+menu() {
+  local open=""
+  click "$MAIN" 20 $((TOOLBAR_TOP / 2))
+  for _ in $(seq 50); do
+    menu_open && open=1 && break
+    sleep 0.1
+  done
+  [[ -n "$open" ]] || fail "the menu \"Αρχείο\" does not open"
+  # shellcheck disable=SC2046
+  xdotool key --delay 60 $(printf 'Down %.0s' $(seq "$1")) Return
+}
+# A pop-up of the program that is as tall as the menu, not a tooltip.
+menu_open() {
+  local w info
+  for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    info=$(xwininfo -id "$w" 2>/dev/null) || continue
+    [[ "$info" == *"Override Redirect State: yes"* ]] || continue
+    (($(sed -n 's/^ *Height: //p' <<<"$info") > 80)) && return 0
+  done
+  return 1
+}
+# Toolbar button n of the commands test, review, document, about: 48 x 48 each.
+toolbar() {
+  click "$MAIN" $((4 + 48 * $1 + 24)) $((TOOLBAR_TOP + 26))
+}
+
+# --- 2: review before any exam ------------------------------------------------------------
+
+step "2: review command before any exam"
+menu 2
+expect_window "Αιθεροδρόμος"
+BOX=$W
+size_of "$BOX"
+[[ "${WIDTH}x$HEIGHT" == "$(identify -format '%wx%h' "$SESSION/message-expected.png")" ]] ||
+  fail "the message box is not the size of one that says \"Πρέπει πρώτα να κάνεις ένα Τεστ!\""
+expect_like "the message box does not say \"Πρέπει πρώτα να κάνεις ένα Τεστ!\"" 0.01 \
+  "$SESSION/message-expected.png" "$BOX"
+key "$BOX" Return
+expect_closed "Αιθεροδρόμος"
+window_shown "Λανθασμένες Απαντήσεις" && fail "the review window opened without a result file"
+[[ -e "$RESULT_FILE" ]] && fail "a result file appeared"
+
+# --- the about window ------------------------------------------------------------------------
+
+step "about window"
+toolbar 3
+expect_window "Πληροφορίες"
+ABOUT=$W
+size_of "$ABOUT"
+((WIDTH == 495 && HEIGHT == 334)) || fail "the about window is ${WIDTH}x$HEIGHT"
+click "$ABOUT" 249 306
+expect_closed "Πληροφορίες"
+
+# --- 3: exam window, help, back ---------------------------------------------------------------
+
+step "3: exam window, help and back"
+EXAM_TITLE="Προσομοίωση  εξετάσεων άδειας ραδιοερασιτέχνη."
+toolbar 0
+expect_window "$EXAM_TITLE"
+EXAM=$W
+size_of "$EXAM"
+((WIDTH == 1024 && HEIGHT >= 668 && HEIGHT <= 768)) || fail "the exam window is ${WIDTH}x$HEIGHT"
+EXAM_H=$HEIGHT
+exam_state=$(xprop -id "$EXAM" _NET_WM_STATE)
+[[ "$exam_state" == *_NET_WM_STATE_MODAL* && "$exam_state" == *_NET_WM_STATE_ABOVE* ]] ||
+  fail "the exam window is not modal and above the others: $exam_state"
+
+# The exam window's controls: design place and size; those anchored to the
+# bottom move down by the window's height over the designed 744.
+declare -A DESIGN=(
+  [btnHelp]="32 251 140 88 bottom" [btnExit]="32 482 140 88 bottom"
+  [btnBack]="872 624 140 88 bottom" [btnStartEntry]="872 16 140 88 top"
+  [btnStartKat1]="872 200 140 88 top" [btnStartEntryApal]="872 384 140 88 top"
+  [btnStartKat1Apal]="872 560 140 88 top" [btnConfirmOn]="749 376 181 111 bottom"
+  [btnNext]="752 499 181 111 bottom" [Answer1]="32 207 647 110 bottom"
+  [Answer2]="33 327 647 110 bottom" [Answer3]="32 447 647 110 bottom"
+  [Answer4]="33 567 647 110 bottom" [ErotisiAA]="7 8 648 25 top"
+  [SOSTO]="168 656 656 62 bottom" [Results]="192 40 632 616 both"
+)
+# Sets X Y CW CH for the control.
+control() {
+  local -a d
+  read -ra d <<<"${DESIGN[$1]}"
+  X=${d[0]} Y=${d[1]} CW=${d[2]} CH=${d[3]}
+  [[ ${d[4]} == bottom ]] && Y=$((Y + EXAM_H - 744))
+  [[ ${d[4]} == both ]] && CH=$((CH + EXAM_H - 744))
+  return 0
+}
+press() {
+  control "$1"
+  click "$EXAM" $((X + CW / 2)) $((Y + CH / 2))
+}
+
+# Picture buttons are drawn at their own size. Their faces, inside the
+# bevel and the shadow, are opaque: each place shows its picture's face.
+expect_buttons() {
+  local what=$1 name faces=() crops=()
+  shift
+  for name in "$@"; do
+    control "$name"
+    faces+=(\( "$RESOURCES/exam/$name.png" -crop "$((CW - 20))x$((CH - 20))+10+10" +repage \))
+    crops+=(\( mpr:window -crop "$((CW - 20))x$((CH - 20))+$((X + 10))+$((Y + 10))" +repage \))
+  done
+  convert "${faces[@]}" +append "$SESSION/faces.png"
+  expect_like "$what: not all of $* are shown" 0.03 "$SESSION/faces.png" "$EXAM" \
+    -write mpr:window +delete "${crops[@]}" +append
+}
+START_BUTTONS=(btnStartEntry btnStartKat1 btnStartEntryApal btnStartKat1Apal btnHelp btnExit)
+expect_buttons "start screen" "${START_BUTTONS[@]}"
+keep "$EXAM" exam-start
+
+press btnHelp
+expect_buttons "help screen" btnBack
+# The help picture, stretched to the window: compared at a quarter of its size
+# left of the back button.
+HELP_H=$((718 + EXAM_H - 744))
+convert "$RESOURCES/exam/ImgHelp.png" -resize "1024x$HELP_H!" -crop "860x$HELP_H+2+0" +repage \
+  -resize '215x150!' "$SESSION/help-expected.png"
+expect_like "the help picture is not shown" 0.06 "$SESSION/help-expected.png" "$EXAM" \
+  -crop "860x$HELP_H+0+0" +repage -resize '215x150!'
+press btnBack
+expect_buttons "start screen after help" "${START_BUTTONS[@]}"
+
+# --- 4: an exam --------------------------------------------------------------------------
+
+step "4: exam"
+press btnStartEntry
+expect_buttons "exam screen" btnNext
+
+# The answer boxes at points their text does not reach: expect_answers WHAT
+# followed by the colours of boxes 1 to 4.
+expect_answers() {
+  local what=$1 k args=()
+  shift
+  for k in 1 2 3 4; do
+    control "Answer$k"
+    args+=("$((X + CW - 12)) $((Y + CH - 12))" "$1")
+    shift
+  done
+  expect_colours "$EXAM" "$what" "${args[@]}"
+}
+expect_number_line() {
+  control ErotisiAA
+  expect_like "the number line does not read \"$1\"" 0.01 "$2" "$EXAM" -crop "${CW}x$CH+$X+$Y" +repage
+}
+
+expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
+expect_answers "question 1 before any mark" "$WHITE" "$WHITE" "$WHITE" "$WHITE"
+press Answer1
+expect_answers "question 1, answer 1 clicked" "$YELLOW" "$WHITE" "$WHITE" "$WHITE"
+keep "$EXAM" exam-question
+press Answer2
+expect_answers "question 1, answer 2 clicked after answer 1" "$WHITE" "$YELLOW" "$WHITE" "$WHITE"
+press btnConfirmOn
+expect_number_line "Ερώτηση 2" "$SESSION/number-2-expected.png"
+
+# Questions 2 to 7 get these marks, confirmed; question 7 is skipped with its
+# mark. Each next question shows another number line with no mark.
+MARKS=(0 2 3 4 1 2 3 4)
+control ErotisiAA
+NUMBER_LINE=(-crop "${CW}x$CH+$X+$Y" +repage)
+for q in 2 3 4 5 6 7; do
+  mark=${MARKS[q]}
+  convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
+  expect_answers "question $q before any mark" "$WHITE" "$WHITE" "$WHITE" "$WHITE"
+  press "Answer$mark"
+  want=("$WHITE" "$WHITE" "$WHITE" "$WHITE")
+  want[mark - 1]=$YELLOW
+  expect_answers "question $q, answer $mark clicked" "${want[@]}"
+  if ((q < 7)); then press btnConfirmOn; else press btnNext; fi
+  for _ in $(seq 20); do
+    below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 || break
+    sleep 0.3
+  done
+  below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 &&
+    fail "no next question after question $q"
+done
+
+key "$EXAM" Escape
+expect_buttons "result screen" btnBack
+# The verdict line holds text; the grid's rows alternate the page colour and
+# silver (seen right of the first chapter's title, the paper's first rows).
+control SOSTO
+ink=$(convert "x:$EXAM" -crop "${CW}x$CH+$X+$Y" +repage -fuzz 20% -fill white -opaque "$PAGE_RGB" \
+  -fill black +opaque white -format '%[fx:round(w*h*(1-mean))]' info:)
+((ink > 300)) || fail "no verdict line on the result screen ($ink dark pixels)"
+control Results
+expect_colours "$EXAM" "result grid" "$((X + 40 + 190)) $((Y + 30))" "$PAGE" \
+  "$((X + 40 + 190)) $((Y + 50))" "192 192 192"
+keep "$EXAM" exam-result
+
+# --- 5: the result file ----------------------------------------------------------------------
+
+step "5: result file"
+[[ -f "$RESULT_FILE" ]] || fail "no result file $RESULT_FILE"
+lines=$(wc -l <"$RESULT_FILE")
+((lines == 101)) || fail "the result file has $lines lines, not 101"
+((lines == $(grep -c $'\r$' "$RESULT_FILE"))) || fail "not every line of the result file ends with CR LF"
+cmp -s <(head -n 1 "$RESULT_FILE") <(printf '|Κεφάλαιο|Ερώτηση|Απάντηση|Σωστό|Αποτέλεσμα\r\n') ||
+  fail "the title line is \"$(head -n 1 "$RESULT_FILE" | tr -d '\r')\""
+# Records: position, quoted chapter title, id, mark, correct answer, verdict;
+# the marks are those clicked, 0 after question 7. WRONG keeps "mark correct"
+# of every wrong one, in paper order.
+WRONG=()
+n=0
+while IFS='|' read -r position chapter id mark correct verdict; do
+  verdict=${verdict%$'\r'}
+  n=$((n + 1))
+  [[ "$position" == "$n" ]] || fail "result line $n begins with \"$position\""
+  expected=0
+  ((n <= 7)) && expected=${MARKS[n]}
+  [[ "$chapter" == \"*\" && "$id" =~ ^[1-9][0-9]*$ && "$correct" =~ ^[0-4]$ ]] ||
+    fail "result line $n is malformed: $position|$chapter|$id|$mark|$correct|$verdict"
+  [[ "$mark" == "$expected" ]] || fail "result line $n has the mark $mark, not $expected"
+  if [[ "$mark" == "$correct" ]]; then
+    [[ "$verdict" == "Σωστό" ]] || fail "result line $n says $verdict for a right answer"
+  else
+    [[ "$verdict" == "Λάθος" ]] || fail "result line $n says $verdict for a wrong answer"
+    WRONG+=("$mark $correct")
+  fi
+done < <(tail -n +2 "$RESULT_FILE")
+echo "   ${#WRONG[@]} of 100 wrong"
+((${#WRONG[@]} > 0)) || fail "no wrong answers, yet questions 8 to 100 were left unanswered"
+
+# --- 6: back, exit, the review window ---------------------------------------------------------
+
+step "6: back, exit, review window"
+press btnBack
+expect_buttons "start screen after the result" "${START_BUTTONS[@]}"
+press btnExit
+expect_closed "$EXAM_TITLE"
+menu 2
+REVIEW_TITLE="Λανθασμένες Απαντήσεις"
+expect_window "$REVIEW_TITLE"
+REVIEW=$W
+size_of "$REVIEW"
+((WIDTH == 951 && HEIGHT == 613)) || fail "the review window is ${WIDTH}x$HEIGHT"
+
+# Row r of the list: the marked answer in yellow, the correct one in green,
+# the others white.
+expect_review_row() {
+  local r=$1 mark correct k want args=()
+  read -r mark correct <<<"${WRONG[r]}"
+  for k in 1 2 3 4; do
+    want=$WHITE
+    ((k == mark)) && want=$YELLOW
+    ((k == correct)) && want=$GREEN
+    args+=("$((7 + 625 - 12)) $((320 + (k - 1) * 72 + 67 - 12))" "$want")
+  done
+  expect_colours "$REVIEW" "review row $((r + 1)), marked $mark, correct $correct" "${args[@]}"
+}
+# The list holds the wrong rows in paper order: the first few, one after the
+# other with the arrow key, and the last one.
+expect_review_row 0
+kept=""
+for r in 0 1 2 3 4 5 6; do
+  if ((r > 0)); then
+    key "$REVIEW" Down
+    expect_review_row "$r"
+  fi
+  if [[ -z "$kept" && "${WRONG[r]}" != 0* ]]; then
+    keep "$REVIEW" review
+    kept=1
+  fi
+  ((r + 1 < ${#WRONG[@]})) || break
+done
+key "$REVIEW" ctrl+End
+expect_review_row $((${#WRONG[@]} - 1))
+[[ -n "$kept" ]] || keep "$REVIEW" review
+key "$REVIEW" Escape
+expect_closed "$REVIEW_TITLE"
+
+# --- 7: the exit command, and SIGTERM during an exam ---------------------------------------------
+
+step "7: exit command"
+menu 5
+for _ in $(seq 100); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after the exit command"
+code=0
+wait "$APP_PID" || code=$?
+APP_PID=""
+((code == 0)) || fail "the program ended with exit code $code after the exit command"
+compgen -G "$TMPDIR/aitherodromos-$FIRST_PID-*" >/dev/null && fail "its private folder is left behind"
+
+step "7: SIGTERM during an exam"
+cp "$RESULT_FILE" "$SESSION/before.dat"
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+toolbar 0
+expect_window "$EXAM_TITLE"
+EXAM=$W
+size_of "$EXAM"
+EXAM_H=$HEIGHT
+expect_buttons "second run, start screen" "${START_BUTTONS[@]}"
+press btnStartKat1Apal
+expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
+press Answer3
+expect_answers "second run, answer 3 clicked" "$WHITE" "$WHITE" "$YELLOW" "$WHITE"
+second_pid=$APP_PID
+signalled=$(now)
+kill -TERM "$APP_PID"
+while kill -0 "$APP_PID" 2>/dev/null && (($(now) - signalled < 2000000000)); do
+  sleep 0.02
+done
+ended_ms=$((($(now) - signalled) / 1000000))
+kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 2 s after SIGTERM"
+code=0
+wait "$APP_PID" || code=$?
+APP_PID=""
+echo "   ended $ended_ms ms after SIGTERM"
+((code == 0)) || fail "the program ended with exit code $code after SIGTERM"
+compgen -G "$TMPDIR/aitherodromos-$second_pid-*" >/dev/null && fail "its private folder is left behind"
+cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
+
+step "passed"
