@@ -143,9 +143,9 @@ const PictureButton& pictureButton(const char* name)
     Q_UNREACHABLE();
 }
 
-QPixmap examPicture(const char* name)
+QString examPicture(const char* name)
 {
-    return QPixmap(QStringLiteral(":/resources/exam/%1.png").arg(QLatin1String(name)));
+    return QStringLiteral(":/resources/exam/%1.png").arg(QLatin1String(name));
 }
 
 void setWindowColour(QWidget* widget, const QColor& colour)
@@ -202,7 +202,7 @@ void TfrmTest::createControls()
         member = new TImage(this);
         design(member, name, rect, anchors, visible);
         member->setAccessibleName(accessibleName);
-        member->setPicture(examPicture(name));
+        member->setPictureFile(examPicture(name));
     };
     auto button = [&](const char* name, bool visible) {
         const PictureButton& b = pictureButton(name);
