@@ -29,6 +29,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
 constexpr int kClockLimit = 7200;
+constexpr int kResultColumnWidths[] = {40, 210, 40, 40, 90, 90};
 
 enum Anchor
 {
@@ -323,25 +324,37 @@ void TfrmTest::createResults()
     pal.setColor(QPalette::AlternateBase, kSilver);
     Results->setPalette(pal);
 
-    // Column widths are design values; a wider typeface may need more, so
-    // that no title and no chapter title is cut off.
     const QStringList titles = resultSheetTitles();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment titleAlignment[] = {left, centre, left, left, centre, left};
-    const int designWidth[] = {40, 210, 40, 40, 90, 90};
-    const QFontMetrics metrics(bold);
-    const int padding = 10;
     for (int column = 0; column < titles.size(); ++column) {
         auto* title = new QTableWidgetItem(titles[column]);
         title->setTextAlignment(titleAlignment[column]);
         Results->setHorizontalHeaderItem(column, title);
-        int needed = metrics.horizontalAdvance(titles[column]);
+        Results->setColumnWidth(column, kResultColumnWidths[column]);
+    }
+}
+
+void TfrmTest::fitResultColumns()
+{
+    // Measured at the first showing, not at the program's start: the bold
+    // face is not needed before then.
+    if (m_resultColumnsFitted)
+        return;
+    m_resultColumnsFitted = true;
+    // Column widths are design values; a wider typeface may need more, so
+    // that no title and no chapter title is cut off.
+    const QFontMetrics metrics(Results->font());
+    const int padding = 10;
+    for (int column = 0; column < Results->columnCount(); ++column) {
+        const QString title = Results->horizontalHeaderItem(column)->text();
+        int needed = metrics.horizontalAdvance(title);
         if (column == 1) {
             for (int k = 1; k <= kKefalaiaCount; ++k)
                 needed = qMax(needed, metrics.horizontalAdvance(kefalaioTitle(k)));
         }
-        Results->setColumnWidth(column, qMax(designWidth[column], needed + padding));
+        Results->setColumnWidth(column, qMax(kResultColumnWidths[column], needed + padding));
     }
 }
 
@@ -402,6 +415,7 @@ void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& 
 
 void TfrmTest::showEvent(QShowEvent* event)
 {
+    fitResultColumns();
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -617,6 +631,7 @@ void TfrmTest::ShowResults()
 {
     TestRunning = false;
     Timer1.stop();
+    fitResultColumns();
     setScreen(ResultScreen);
 
     QPalette gridPalette = Results->palette();
