@@ -469,6 +469,8 @@ bool TSQLQuery::locate(const QString& keyFields, qint64 first, qint64 second)
 const QVariant& TSQLQuery::value(int column) const
 {
     static const QVariant null;
+    if (column < 0 || column >= m_fieldNames.size())
+        fail(QStringLiteral("Το πεδίο με αριθμό %1 δεν υπάρχει").arg(column));
     if (m_current < 0)
         return null;
     return m_values[static_cast<size_t>(m_current) * static_cast<size_t>(m_fieldNames.size()) +
@@ -484,16 +486,39 @@ bool TSQLQuery::fieldIsNull(const QString& field) const
 QString TSQLQuery::fieldAsString(const QString& field) const
 {
     requireActive();
-    const QVariant& v = value(column(field));
+    return fieldAsString(column(field));
+}
+
+int TSQLQuery::fieldIndex(const QString& field) const
+{
+    requireActive();
+    return column(field);
+}
+
+QString TSQLQuery::fieldAsString(int column) const
+{
+    requireActive();
+    const QVariant& v = value(column);
     if (v.isNull())
         return {};
     return v.toString();
 }
 
+int TSQLQuery::fieldAsInteger(int column) const
+{
+    requireActive();
+    return static_cast<int>(largeIntAt(column, m_fieldNames.value(column)));
+}
+
 qint64 TSQLQuery::fieldAsLargeInt(const QString& field) const
 {
     requireActive();
-    const QVariant& v = value(column(field));
+    return largeIntAt(column(field), field);
+}
+
+qint64 TSQLQuery::largeIntAt(int column, const QString& field) const
+{
+    const QVariant& v = value(column);
     if (v.isNull())
         return 0;
     bool ok = false;

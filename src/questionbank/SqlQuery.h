@@ -109,6 +109,12 @@ public:
     int fieldAsInteger(const QString& field) const;
     bool fieldIsNull(const QString& field) const;
 
+    // The same reads by column, for loops that read one field of many rows:
+    // fieldIndex() finds the column once (and throws as the reads by name do).
+    int fieldIndex(const QString& field) const;
+    QString fieldAsString(int column) const;
+    int fieldAsInteger(int column) const;
+
     // Moves the current row (0-based); for tools that walk every row.
     void setCurrentRow(int row);
 
@@ -141,6 +147,8 @@ private:
     QList<int> columnsOf(const QString& keyFields) const;
     int column(const QString& field) const;
     const QVariant& value(int column) const;
+    // field: the name to show in the error message.
+    qint64 largeIntAt(int column, const QString& field) const;
     const QVariant& valueAt(int row, int column) const;
     QString rowKey(int row, const QList<int>& columns) const;
     // normalised: upper-case field names joined by ";" (normaliseFieldList).
