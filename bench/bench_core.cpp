@@ -13,6 +13,7 @@
 #include "review/ReviewSheet.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -144,6 +145,17 @@ BENCHMARK(BM_ResultSheetReadAndFilter)->Unit(benchmark::kMicrosecond)->Repetitio
 void BM_ResultSheetParse(benchmark::State& state)
 {
     const QByteArray bytes = largeResultSheet(state.range(0) * 1000 * 1000);
+    // The first parse of the process finds no memory the allocator kept from
+    // an earlier one; at 100 MB no parse does (blocks above glibc's mmap
+    // ceiling go back to the system when freed).
+    static double firstParseMs = -1;
+    if (firstParseMs < 0) {
+        QElapsedTimer cold;
+        cold.start();
+        benchmark::DoNotOptimize(parseResultSheet(bytes));
+        firstParseMs = double(cold.nsecsElapsed()) / 1e6;
+    }
+    state.counters["first_parse_ms"] = firstParseMs;
     for (auto _ : state)
         benchmark::DoNotOptimize(parseResultSheet(bytes));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
