@@ -172,39 +172,6 @@ void TSQLTransaction::endTransaction()
     m_active = false;
 }
 
-QString canonicalKey(const QVariant& value)
-{
-    if (value.isNull())
-        return QStringLiteral("\u0000N");
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return u'i' + QString::number(value.toLongLong());
-    case QMetaType::ULongLong:
-        return u'i' + QString::number(value.toULongLong());
-    case QMetaType::Bool:
-        return u'i' + QString::number(value.toBool() ? 1 : 0);
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = value.toDouble();
-        const auto asInt = static_cast<long long>(d);
-        if (static_cast<double>(asInt) == d)
-            return u'i' + QString::number(asInt);
-        return u'd' + QString::number(d, 'g', 17);
-    }
-    default:
-        return u's' + value.toString();
-    }
-}
-
 namespace {
 
 // True when canonicalKey(value) is an integer that fits 64 bits, which is
@@ -253,6 +220,24 @@ bool integralKey(const QVariant& value, qint64* out)
 }
 
 } // namespace
+
+QString canonicalKey(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("\u0000N");
+    qint64 n = 0;
+    if (integralKey(value, &n))
+        return u'i' + QString::number(n);
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+        return u'i' + QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return u'd' + QString::number(value.toDouble(), 'g', 17);
+    default:
+        return u's' + value.toString();
+    }
+}
 
 TSQLQuery::TSQLQuery(QString name, TIBConnection& db, TSQLTransaction& transaction)
     : m_name(std::move(name)), m_db(db), m_transaction(transaction)
