@@ -62,7 +62,7 @@ const QPixmap& TPicture::pixmap() const
         m_pixmap = QPixmap::fromImage(m_reading.get());
         // A file that turned out unreadable shows nothing, as an unreadable pixmap does.
         if (m_pixmap.isNull())
-            const_cast<TPicture*>(this)->m_size = QSize();
+            m_size = QSize();
     }
     return m_pixmap;
 }
@@ -298,11 +298,12 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::showModal(QDialog* window)
 {
-    // Centred over this window and kept above it while it is up.
+    // Centred over this window and kept above it while it is up. The native
+    // window first: before it exists, the frame's margins are not known.
+    window->winId();
     QRect frame = window->frameGeometry();
     frame.moveCenter(frameGeometry().center());
     window->move(frame.topLeft());
-    window->winId();
     if (window->windowHandle() && windowHandle())
         window->windowHandle()->setTransientParent(windowHandle());
     window->exec();

@@ -42,7 +42,7 @@ protected:
 private:
     mutable QPixmap m_pixmap;
     mutable std::future<QImage> m_reading;
-    QSize m_size; // device independent
+    mutable QSize m_size; // device independent
 };
 
 // The main window: the map, and the five commands shared by the menu and the
