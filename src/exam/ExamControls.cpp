@@ -29,7 +29,24 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 void TImage::setPicture(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
+    m_pictureFile.clear();
     update();
+}
+
+void TImage::setPictureFile(const QString& path)
+{
+    m_pixmap = QPixmap();
+    m_pictureFile = path;
+    update();
+}
+
+const QPixmap& TImage::picture() const
+{
+    if (!m_pictureFile.isEmpty()) {
+        m_pixmap = QPixmap(m_pictureFile);
+        m_pictureFile.clear();
+    }
+    return m_pixmap;
 }
 
 void TImage::setStretch(bool stretch)
@@ -46,7 +63,7 @@ void TImage::setClickable(bool clickable)
 
 QRect TImage::pictureRect() const
 {
-    if (m_pixmap.isNull())
+    if (picture().isNull())
         return {};
     if (m_stretch)
         return rect();
@@ -58,7 +75,7 @@ QRect TImage::pictureRect() const
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (m_pixmap.isNull())
+    if (picture().isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

@@ -15,7 +15,10 @@ public:
     explicit TImage(QWidget* parent = nullptr);
 
     void setPicture(const QPixmap& pixmap);
-    const QPixmap& picture() const { return m_pixmap; }
+    // The picture in a file, read only when it is first drawn or asked for:
+    // most pictures of a window are not shown at its start, some never.
+    void setPictureFile(const QString& path);
+    const QPixmap& picture() const;
     void clearPicture() { setPicture(QPixmap()); }
 
     void setStretch(bool stretch);
@@ -32,7 +35,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable QString m_pictureFile; // not read yet
     bool m_stretch = false;
     bool m_clickable = false;
 };

@@ -61,6 +61,13 @@ void requireEnoughQuestions(Tdm& dm, const ExamTypeInfo& type)
     }
 }
 
+const ExamTypeInfo& examTypeInfo(int examType)
+{
+    if (examType < 1 || examType > kExamTypeCount)
+        throw AppError(QStringLiteral("Άγνωστος τύπος εξέτασης %1").arg(examType));
+    return ExamTypes[examType];
+}
+
 } // namespace
 
 void setTickCountSource(TickCountSource source)
@@ -76,13 +83,18 @@ void drawPaper(Tdm& dm, int examType)
 
 void drawPaper(Tdm& dm, int examType, std::mt19937& generator)
 {
-    if (examType < 1 || examType > kExamTypeCount)
-        throw AppError(QStringLiteral("Άγνωστος τύπος εξέτασης %1").arg(examType));
-    const ExamTypeInfo& type = ExamTypes[examType];
-
+    const ExamTypeInfo& type = examTypeInfo(examType);
     ErotiseisCount = type.erotiseisCount;
     ExamType = type.code;
     dm.selectErotiseis(QString::fromUtf16(type.statement));
+    drawFromQuestionQuery(dm, examType, generator);
+}
+
+void drawFromQuestionQuery(Tdm& dm, int examType, std::mt19937& generator)
+{
+    const ExamTypeInfo& type = examTypeInfo(examType);
+    ErotiseisCount = type.erotiseisCount;
+    ExamType = type.code;
     requireEnoughQuestions(dm, type);
 
     const int count = ErotiseisCount;

@@ -18,6 +18,10 @@ void drawPaper(Tdm& dm, int examType);
 // Same, with the caller's generator (tests use a fixed seed).
 void drawPaper(Tdm& dm, int examType, std::mt19937& generator);
 
+// The draw without narrowing the question query: the query is taken to hold
+// the type's question set already.
+void drawFromQuestionQuery(Tdm& dm, int examType, std::mt19937& generator);
+
 // The system's millisecond tick counter, as the draw reads it. Tests replace it
 // to see that every draw reseeds; nullptr restores the steady clock.
 using TickCountSource = std::uint32_t (*)();

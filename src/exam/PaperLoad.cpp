@@ -3,16 +3,49 @@
 #include "exam/unTestState.h"
 #include "questionbank/rtdm.h"
 
+#include <optional>
+
+namespace {
+
+// The columns read for every slot, found at the first row read: a paper reads
+// them a hundred times and more.
+struct QuestionColumns
+{
+    explicit QuestionColumns(const TSQLQuery& q)
+        : erotisi(q.fieldIndex(QStringLiteral("EROTISI"))),
+          eikona(q.fieldIndex(QStringLiteral("EIKONA"))),
+          kefalaio(q.fieldIndex(QStringLiteral("KEFALAIO")))
+    {
+    }
+    int erotisi, eikona, kefalaio;
+};
+
+struct AnswerColumns
+{
+    explicit AnswerColumns(const TSQLQuery& q)
+        : apantisi(q.fieldIndex(QStringLiteral("APANTISI"))),
+          sosto(q.fieldIndex(QStringLiteral("SOSTO")))
+    {
+    }
+    int apantisi, sosto;
+};
+
+} // namespace
+
 void FillErotiseis(Tdm& dm)
 {
+    std::optional<QuestionColumns> question;
+    std::optional<AnswerColumns> answer;
     const int n = ErotiseisCount;
     for (int i = 1; i <= n; ++i) {
         TErotisi& slot = Erotiseis[i];
         if (!dm.findErotisi(slot.ErotisiAA))
             continue;
-        slot.Erotisi = dm.sqlErotiseis.fieldAsString(QStringLiteral("EROTISI"));
-        slot.Eikona = dm.sqlErotiseis.fieldAsString(QStringLiteral("EIKONA"));
-        slot.Kefalaio = dm.sqlErotiseis.fieldAsInteger(QStringLiteral("KEFALAIO"));
+        if (!question)
+            question.emplace(dm.sqlErotiseis);
+        slot.Erotisi = dm.sqlErotiseis.fieldAsString(question->erotisi);
+        slot.Eikona = dm.sqlErotiseis.fieldAsString(question->eikona);
+        slot.Kefalaio = dm.sqlErotiseis.fieldAsInteger(question->kefalaio);
         slot.ExamType = ExamType;
 
         // Reset before reading, so an answer the bank lacks never keeps an earlier text.
@@ -25,9 +58,11 @@ void FillErotiseis(Tdm& dm)
         for (int k = 1; k <= 4; ++k) {
             if (!dm.findApantisi(slot.ErotisiAA, k))
                 continue;
+            if (!answer)
+                answer.emplace(dm.sqlApantiseis);
             slot.Apantisi[static_cast<size_t>(k)] =
-                dm.sqlApantiseis.fieldAsString(QStringLiteral("APANTISI"));
-            if (dm.sqlApantiseis.fieldAsInteger(QStringLiteral("SOSTO")) == -1)
+                dm.sqlApantiseis.fieldAsString(answer->apantisi);
+            if (dm.sqlApantiseis.fieldAsInteger(answer->sosto) == -1)
                 slot.Sosto = k;
         }
     }

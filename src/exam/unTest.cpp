@@ -31,6 +31,7 @@ const QColor kSilver(192, 192, 192);
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
 constexpr int kClockLimit = 7200;
+constexpr int kResultColumnWidths[] = {40, 210, 40, 40, 90, 90};
 // Room a grid column leaves around its text.
 constexpr int kCellPadding = 10;
 
@@ -147,9 +148,9 @@ const PictureButton& pictureButton(const char* name)
     Q_UNREACHABLE();
 }
 
-QPixmap examPicture(const char* name)
+QString examPicture(const char* name)
 {
-    return QPixmap(QStringLiteral(":/resources/exam/%1.png").arg(QLatin1String(name)));
+    return QStringLiteral(":/resources/exam/%1.png").arg(QLatin1String(name));
 }
 
 void setWindowColour(QWidget* widget, const QColor& colour)
@@ -206,7 +207,7 @@ void TfrmTest::createControls()
         member = new TImage(this);
         design(member, name, rect, anchors, visible);
         member->setAccessibleName(accessibleName);
-        member->setPicture(examPicture(name));
+        member->setPictureFile(examPicture(name));
     };
     auto button = [&](const char* name, bool visible) {
         const PictureButton& b = pictureButton(name);
@@ -327,25 +328,37 @@ void TfrmTest::createResults()
     pal.setColor(QPalette::AlternateBase, kSilver);
     Results->setPalette(pal);
 
-    // Column widths are design values; a wider typeface may need more, so
-    // that no title and no chapter title is cut off.
     const QStringList titles = resultSheetTitles();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment titleAlignment[] = {left, centre, left, left, centre, left};
-    const int designWidth[] = {40, 210, 40, 40, 90, 90};
-    const QFontMetrics metrics(bold);
-    int total = 0;
     for (int column = 0; column < titles.size(); ++column) {
         auto* title = new QTableWidgetItem(titles[column]);
         title->setTextAlignment(titleAlignment[column]);
         Results->setHorizontalHeaderItem(column, title);
-        int needed = metrics.horizontalAdvance(titles[column]);
+        Results->setColumnWidth(column, kResultColumnWidths[column]);
+    }
+}
+
+void TfrmTest::fitResultColumns()
+{
+    // Measured at the first showing, not at the program's start: the bold
+    // face is not needed before then.
+    if (m_resultColumnsFitted)
+        return;
+    m_resultColumnsFitted = true;
+    // Column widths are design values; a wider typeface may need more, so
+    // that no title and no chapter title is cut off.
+    const QFontMetrics metrics(Results->font());
+    int total = 0;
+    for (int column = 0; column < Results->columnCount(); ++column) {
+        const QString title = Results->horizontalHeaderItem(column)->text();
+        int needed = metrics.horizontalAdvance(title);
         if (column == 1) {
             for (int k = 1; k <= kKefalaiaCount; ++k)
                 needed = qMax(needed, metrics.horizontalAdvance(kefalaioTitle(k)));
         }
-        Results->setColumnWidth(column, qMax(designWidth[column], needed + kCellPadding));
+        Results->setColumnWidth(column, qMax(kResultColumnWidths[column], needed + kCellPadding));
         total += Results->columnWidth(column);
     }
     // All six columns stay in sight beside the vertical scroll bar: where the
@@ -355,8 +368,9 @@ void TfrmTest::createResults()
                      Results->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
                                                    Results->verticalScrollBar());
     if (total > room) {
-        const int chapterMinimum =
-            qMax(designWidth[1], metrics.horizontalAdvance(titles[1]) + kCellPadding);
+        const int chapterMinimum = qMax(
+            kResultColumnWidths[1],
+            metrics.horizontalAdvance(Results->horizontalHeaderItem(1)->text()) + kCellPadding);
         Results->setColumnWidth(1, qMax(chapterMinimum, Results->columnWidth(1) - (total - room)));
     }
 }
@@ -418,6 +432,7 @@ void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& 
 
 void TfrmTest::showEvent(QShowEvent* event)
 {
+    fitResultColumns();
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
@@ -633,6 +648,7 @@ void TfrmTest::ShowResults()
 {
     TestRunning = false;
     Timer1.stop();
+    fitResultColumns();
     setScreen(ResultScreen);
 
     QPalette gridPalette = Results->palette();

@@ -95,8 +95,10 @@ private:
     void answerClick(int k);
     void setCaption(TStaticText* box, const QString& text, const QString& emptyName);
     void placeControls();
+    void fitResultColumns();
 
     Screen m_screen = StartScreen;
+    bool m_resultColumnsFitted = false;
 };
 
 extern TfrmTest* frmTest;

@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -62,8 +63,9 @@ TIBConnection::~TIBConnection()
 
 bool TIBConnection::connected() const
 {
-    return QSqlDatabase::contains(m_qtConnection) &&
-           QSqlDatabase::database(m_qtConnection, false).isOpen();
+    // The handle shares the connection's driver: a close or a removal of the
+    // connection by name (as at the engine's shutdown) shows here as well.
+    return m_database.isOpen();
 }
 
 QSqlDatabase TIBConnection::database() const
@@ -126,11 +128,13 @@ void TIBConnection::open()
                     "%1: Η σύνδεση με τη βάση δεδομένων \"%2\" απέτυχε (βήμα: σύνδεση):\n%3")
                     .arg(m_name, databaseName, lines));
         }
+        m_database = db;
     }
 }
 
 void TIBConnection::close()
 {
+    m_database = QSqlDatabase();
     if (QSqlDatabase::contains(m_qtConnection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_qtConnection, false);
@@ -168,10 +172,14 @@ void TSQLTransaction::endTransaction()
     m_active = false;
 }
 
-QString canonicalKey(const QVariant& value)
+namespace {
+
+// True when canonicalKey(value) is an integer that fits 64 bits, which is
+// then in *out.
+bool integralKey(const QVariant& value, qint64* out)
 {
     if (value.isNull())
-        return QStringLiteral("\u0000N");
+        return false;
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -183,19 +191,49 @@ QString canonicalKey(const QVariant& value)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        return u'i' + QString::number(value.toLongLong());
-    case QMetaType::ULongLong:
-        return u'i' + QString::number(value.toULongLong());
+        *out = value.toLongLong();
+        return true;
+    case QMetaType::ULongLong: {
+        const qulonglong n = value.toULongLong();
+        if (n > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return false;
+        *out = static_cast<qint64>(n);
+        return true;
+    }
     case QMetaType::Bool:
-        return u'i' + QString::number(value.toBool() ? 1 : 0);
+        *out = value.toBool() ? 1 : 0;
+        return true;
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = value.toDouble();
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+            return false;
         const auto asInt = static_cast<long long>(d);
-        if (static_cast<double>(asInt) == d)
-            return u'i' + QString::number(asInt);
-        return u'd' + QString::number(d, 'g', 17);
+        if (static_cast<double>(asInt) != d)
+            return false;
+        *out = asInt;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString canonicalKey(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("\u0000N");
+    qint64 n = 0;
+    if (integralKey(value, &n))
+        return u'i' + QString::number(n);
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+        return u'i' + QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return u'd' + QString::number(value.toDouble(), 'g', 17);
     default:
         return u's' + value.toString();
     }
@@ -275,6 +313,8 @@ void TSQLQuery::close()
     m_columnByName.clear();
     m_values.clear();
     m_indexes.clear();
+    m_lastKeyFields.clear();
+    m_lastIndex = nullptr;
     m_current = -1;
 }
 
@@ -292,7 +332,10 @@ void TSQLQuery::setCurrentRow(int row)
 
 int TSQLQuery::column(const QString& field) const
 {
-    const auto it = m_columnByName.constFind(field.trimmed().toUpper());
+    // Callers mostly spell the name as the table does; only others are normalised.
+    auto it = m_columnByName.constFind(field);
+    if (it == m_columnByName.constEnd())
+        it = m_columnByName.constFind(field.trimmed().toUpper());
     if (it == m_columnByName.constEnd())
         fail(QStringLiteral("Το πεδίο \"%1\" δεν βρέθηκε").arg(field));
     return *it;
@@ -306,15 +349,19 @@ QList<int> TSQLQuery::columnsOf(const QString& keyFields) const
     return columns;
 }
 
+const QVariant& TSQLQuery::valueAt(int row, int column) const
+{
+    return m_values[static_cast<size_t>(row) * static_cast<size_t>(m_fieldNames.size()) +
+                    static_cast<size_t>(column)];
+}
+
 QString TSQLQuery::rowKey(int row, const QList<int>& columns) const
 {
     QString key;
-    const auto width = static_cast<size_t>(m_fieldNames.size());
     for (int i = 0; i < columns.size(); ++i) {
         if (i > 0)
             key += kKeySeparator;
-        key += canonicalKey(
-            m_values[static_cast<size_t>(row) * width + static_cast<size_t>(columns[i])]);
+        key += canonicalKey(valueAt(row, columns[i]));
     }
     return key;
 }
@@ -323,32 +370,65 @@ const TSQLQuery::Index& TSQLQuery::indexFor(const QString& normalised)
 {
     auto it = m_indexes.find(normalised);
     if (it != m_indexes.end())
-        return *it;
+        return **it;
     const QList<int> columns = columnsOf(normalised);
-    Index index;
+    auto index = std::make_shared<Index>();
+    index->fields = static_cast<int>(columns.size());
     const int rows = recordCount();
-    index.reserve(rows);
     // insert() replaces, so walk backwards to leave the first matching row in place.
-    for (int row = rows - 1; row >= 0; --row)
-        index.insert(rowKey(row, columns), row);
-    return *m_indexes.insert(normalised, std::move(index));
+    for (int row = rows - 1; row >= 0; --row) {
+        IntKey key;
+        bool integral = index->fields <= kIntKeyFields;
+        for (int i = 0; i < columns.size() && integral; ++i)
+            integral = integralKey(valueAt(row, columns[i]), i == 0 ? &key.first : &key.second);
+        if (integral)
+            index->byInt.insert(key, row);
+        else
+            index->byText.insert(rowKey(row, columns), row);
+    }
+    return **m_indexes.insert(normalised, std::move(index));
+}
+
+const TSQLQuery::Index& TSQLQuery::indexOf(const QString& keyFields, qsizetype valueCount)
+{
+    if (m_lastIndex && keyFields == m_lastKeyFields && m_lastIndex->fields == valueCount)
+        return *m_lastIndex;
+    const QString normalised = normaliseFieldList(keyFields);
+    if (normalised.count(u';') + 1 != valueCount)
+        fail(QStringLiteral("Ο αριθμός των τιμών δεν ταιριάζει με τα πεδία \"%1\"").arg(keyFields));
+    const Index& index = indexFor(normalised);
+    m_lastKeyFields = keyFields;
+    m_lastIndex = &index;
+    return index;
+}
+
+bool TSQLQuery::locateRow(const Index& index, const IntKey& key)
+{
+    const auto it = index.byInt.constFind(key);
+    if (it == index.byInt.constEnd())
+        return false;
+    m_current = *it;
+    return true;
 }
 
 bool TSQLQuery::locate(const QString& keyFields, const QVariantList& values)
 {
     requireActive();
-    const QString normalised = normaliseFieldList(keyFields);
-    if (normalised.count(u';') + 1 != values.size())
-        fail(QStringLiteral("Ο αριθμός των τιμών δεν ταιριάζει με τα πεδία \"%1\"").arg(keyFields));
-    const Index& index = indexFor(normalised);
+    const Index& index = indexOf(keyFields, values.size());
+    IntKey intKey;
+    bool integral = values.size() <= kIntKeyFields;
+    for (int i = 0; i < values.size() && integral; ++i)
+        integral = integralKey(values[i], i == 0 ? &intKey.first : &intKey.second);
+    if (integral)
+        return locateRow(index, intKey);
     QString key;
     for (int i = 0; i < values.size(); ++i) {
         if (i > 0)
             key += kKeySeparator;
         key += canonicalKey(values[i]);
     }
-    const auto it = index.constFind(key);
-    if (it == index.constEnd())
+    const auto it = index.byText.constFind(key);
+    if (it == index.byText.constEnd())
         return false;
     m_current = *it;
     return true;
@@ -359,9 +439,23 @@ bool TSQLQuery::locate(const QString& keyField, const QVariant& value)
     return locate(keyField, QVariantList{value});
 }
 
+bool TSQLQuery::locate(const QString& keyField, qint64 value)
+{
+    requireActive();
+    return locateRow(indexOf(keyField, 1), IntKey{value, 0});
+}
+
+bool TSQLQuery::locate(const QString& keyFields, qint64 first, qint64 second)
+{
+    requireActive();
+    return locateRow(indexOf(keyFields, 2), IntKey{first, second});
+}
+
 const QVariant& TSQLQuery::value(int column) const
 {
     static const QVariant null;
+    if (column < 0 || column >= m_fieldNames.size())
+        fail(QStringLiteral("Το πεδίο με αριθμό %1 δεν υπάρχει").arg(column));
     if (m_current < 0)
         return null;
     return m_values[static_cast<size_t>(m_current) * static_cast<size_t>(m_fieldNames.size()) +
@@ -377,16 +471,39 @@ bool TSQLQuery::fieldIsNull(const QString& field) const
 QString TSQLQuery::fieldAsString(const QString& field) const
 {
     requireActive();
-    const QVariant& v = value(column(field));
+    return fieldAsString(column(field));
+}
+
+int TSQLQuery::fieldIndex(const QString& field) const
+{
+    requireActive();
+    return column(field);
+}
+
+QString TSQLQuery::fieldAsString(int column) const
+{
+    requireActive();
+    const QVariant& v = value(column);
     if (v.isNull())
         return {};
     return v.toString();
 }
 
+int TSQLQuery::fieldAsInteger(int column) const
+{
+    requireActive();
+    return static_cast<int>(largeIntAt(column, m_fieldNames.value(column)));
+}
+
 qint64 TSQLQuery::fieldAsLargeInt(const QString& field) const
 {
     requireActive();
-    const QVariant& v = value(column(field));
+    return largeIntAt(column(field), field);
+}
+
+qint64 TSQLQuery::largeIntAt(int column, const QString& field) const
+{
+    const QVariant& v = value(column);
     if (v.isNull())
         return 0;
     bool ok = false;

@@ -49,6 +49,9 @@ private:
     QString m_attachedPath;
     bool m_engineRefused = false;
     std::unique_ptr<QTemporaryDir> m_copyDir;
+    // Held while attached: asking the connection itself is cheap, looking it
+    // up by name takes the global connection lock on every field read.
+    QSqlDatabase m_database;
 };
 
 class TSQLTransaction
@@ -96,6 +99,9 @@ public:
     // becomes the current row.
     bool locate(const QString& keyFields, const QVariantList& values);
     bool locate(const QString& keyField, const QVariant& value);
+    // The same for integer values, without building variants.
+    bool locate(const QString& keyField, qint64 value);
+    bool locate(const QString& keyFields, qint64 first, qint64 second);
 
     // Current row's field; NULL reads as "" and 0.
     QString fieldAsString(const QString& field) const;
@@ -103,20 +109,54 @@ public:
     int fieldAsInteger(const QString& field) const;
     bool fieldIsNull(const QString& field) const;
 
+    // The same reads by column, for loops that read one field of many rows:
+    // fieldIndex() finds the column once (and throws as the reads by name do).
+    int fieldIndex(const QString& field) const;
+    QString fieldAsString(int column) const;
+    int fieldAsInteger(int column) const;
+
     // Moves the current row (0-based); for tools that walk every row.
     void setCurrentRow(int row);
 
 private:
-    using Index = QHash<QString, int>;
+    // Integer keys of one or two fields, the usual case, are hashed as
+    // numbers; every other key by its canonical text (canonicalKey()).
+    struct IntKey
+    {
+        qint64 first = 0;
+        qint64 second = 0;
+        friend bool operator==(const IntKey& a, const IntKey& b)
+        {
+            return a.first == b.first && a.second == b.second;
+        }
+        friend size_t qHash(const IntKey& key, size_t seed = 0)
+        {
+            return qHashMulti(seed, key.first, key.second);
+        }
+    };
+    static constexpr int kIntKeyFields = 2;
+    struct Index
+    {
+        int fields = 0;
+        QHash<IntKey, int> byInt; // key -> first row
+        QHash<QString, int> byText;
+    };
 
     [[noreturn]] void fail(const QString& message) const;
     void requireActive() const;
     QList<int> columnsOf(const QString& keyFields) const;
     int column(const QString& field) const;
     const QVariant& value(int column) const;
+    // field: the name to show in the error message.
+    qint64 largeIntAt(int column, const QString& field) const;
+    const QVariant& valueAt(int row, int column) const;
     QString rowKey(int row, const QList<int>& columns) const;
     // normalised: upper-case field names joined by ";" (normaliseFieldList).
     const Index& indexFor(const QString& normalised);
+    // The index of keyFields as the caller spells it; the last one asked is
+    // remembered, so a run of lookups by the same fields splits no names.
+    const Index& indexOf(const QString& keyFields, qsizetype valueCount);
+    bool locateRow(const Index& index, const IntKey& key);
 
     QString m_name;
     TIBConnection& m_db;
@@ -128,7 +168,9 @@ private:
     QHash<QString, int> m_columnByName; // upper-case name -> column
     std::vector<QVariant> m_values;     // row-major
     int m_current = -1;
-    QHash<QString, Index> m_indexes; // normalised field list -> key -> first row
+    QHash<QString, std::shared_ptr<Index>> m_indexes; // normalised field list -> index
+    QString m_lastKeyFields;
+    const Index* m_lastIndex = nullptr;
 };
 
 // Canonical text of a key value: integers of any width, integral doubles and

@@ -84,13 +84,12 @@ void Tdm::selectErotiseis(const QString& statement)
 
 bool Tdm::findErotisi(qint64 erotisiAA)
 {
-    return sqlErotiseis.locate(QStringLiteral("EROTISIAA"), QVariant(erotisiAA));
+    return sqlErotiseis.locate(QStringLiteral("EROTISIAA"), erotisiAA);
 }
 
 bool Tdm::findApantisi(qint64 erotisiAA, qint64 apantisiAA)
 {
-    return sqlApantiseis.locate(QStringLiteral("EROTISIAA;APANTISIAA"),
-                                QVariantList{erotisiAA, apantisiAA});
+    return sqlApantiseis.locate(QStringLiteral("EROTISIAA;APANTISIAA"), erotisiAA, apantisiAA);
 }
 
 void Tdm::disconnectBank()

@@ -60,33 +60,40 @@ QString decode(const QByteArray& bytes)
 class SheetParser
 {
 public:
-    explicit SheetParser(QString text) : m_text(std::move(text)) {}
+    explicit SheetParser(QString text)
+        : m_text(std::move(text)), m_data(m_text.constData()), m_size(m_text.size())
+    {
+    }
 
     QList<QStringList> records()
     {
         QList<QStringList> records;
-        while (m_pos < m_text.size()) {
-            QStringList record = nextRecord();
+        qsizetype width = 1;
+        while (m_pos < m_size) {
+            QStringList record = nextRecord(width);
             if (record.size() == 1 && record.front().isEmpty())
                 continue;
-            records << record;
+            width = record.size();
+            records << std::move(record);
         }
         return records;
     }
 
 private:
-    QStringList nextRecord()
+    // width: the fields of the record before, room for which is made at once.
+    QStringList nextRecord(qsizetype width)
     {
         QStringList fields;
+        fields.reserve(width);
         for (;;) {
             fields << nextField();
-            if (m_pos < m_text.size() && m_text[m_pos] == kDelimiter) {
+            if (m_pos < m_size && m_data[m_pos] == kDelimiter) {
                 ++m_pos;
                 continue;
             }
-            if (m_pos < m_text.size()) {
-                const bool crLf = m_text[m_pos] == u'\r' && m_pos + 1 < m_text.size() &&
-                                  m_text[m_pos + 1] == u'\n';
+            if (m_pos < m_size) {
+                const bool crLf =
+                    m_data[m_pos] == u'\r' && m_pos + 1 < m_size && m_data[m_pos + 1] == u'\n';
                 m_pos += crLf ? 2 : 1;
             }
             return fields;
@@ -97,12 +104,12 @@ private:
     QString nextField()
     {
         qsizetype start = skipBlanks(m_pos);
-        if (start < m_text.size() && m_text[start] == kQuote) {
+        if (start < m_size && m_data[start] == kQuote) {
             m_pos = start + 1;
             return quotedField();
         }
         start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != kDelimiter && !isLineEnd(m_text[m_pos]))
+        while (m_pos < m_size && m_data[m_pos] != kDelimiter && !isLineEnd(m_data[m_pos]))
             ++m_pos;
         return m_text.mid(start, m_pos - start);
     }
@@ -110,20 +117,24 @@ private:
     QString quotedField()
     {
         QString value;
-        while (m_pos < m_text.size()) {
-            const QChar c = m_text[m_pos];
-            if (c != kQuote) {
-                value += c;
-                ++m_pos;
-                continue;
-            }
-            if (m_pos + 1 < m_text.size() && m_text[m_pos + 1] == kQuote) {
+        // Most quoted fields hold no quote of their own: room up to the next one.
+        const qsizetype firstQuote = m_text.indexOf(kQuote, m_pos);
+        value.reserve((firstQuote < 0 ? m_size : firstQuote) - m_pos);
+        while (m_pos < m_size) {
+            // Everything up to the next quote is the field's own text.
+            const qsizetype quote = m_text.indexOf(kQuote, m_pos);
+            const qsizetype end = quote < 0 ? m_size : quote;
+            value.append(m_data + m_pos, end - m_pos);
+            m_pos = end;
+            if (m_pos >= m_size)
+                break;
+            if (m_pos + 1 < m_size && m_data[m_pos + 1] == kQuote) {
                 value += kQuote;
                 m_pos += 2;
                 continue;
             }
             const qsizetype after = skipBlanks(m_pos + 1);
-            if (after >= m_text.size() || m_text[after] == kDelimiter || isLineEnd(m_text[after])) {
+            if (after >= m_size || m_data[after] == kDelimiter || isLineEnd(m_data[after])) {
                 m_pos = after;
                 return value;
             }
@@ -135,12 +146,14 @@ private:
 
     qsizetype skipBlanks(qsizetype from) const
     {
-        while (from < m_text.size() && m_text[from] == kBlank)
+        while (from < m_size && m_data[from] == kBlank)
             ++from;
         return from;
     }
 
-    QString m_text;
+    const QString m_text;
+    const QChar* const m_data;
+    const qsizetype m_size;
     qsizetype m_pos = 0;
 };
 

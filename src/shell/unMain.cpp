@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
@@ -41,15 +42,36 @@ TPicture::TPicture(QWidget* parent) : QWidget(parent) {}
 
 void TPicture::setPixmap(const QPixmap& pixmap)
 {
+    m_reading = {};
     m_pixmap = pixmap;
+    m_size = pixmap.deviceIndependentSize().toSize();
     update();
+}
+
+void TPicture::setPictureFile(const QString& path)
+{
+    setPixmap(QPixmap());
+    QImageReader header(path);
+    m_size = header.size();
+    m_reading = std::async(std::launch::async, [path] { return QImageReader(path).read(); });
+}
+
+const QPixmap& TPicture::pixmap() const
+{
+    if (m_reading.valid()) {
+        m_pixmap = QPixmap::fromImage(m_reading.get());
+        // A file that turned out unreadable shows nothing, as an unreadable pixmap does.
+        if (m_pixmap.isNull())
+            m_size = QSize();
+    }
+    return m_pixmap;
 }
 
 QRect TPicture::pictureRect() const
 {
-    if (m_pixmap.isNull())
+    if (!m_size.isValid() || m_size.isEmpty())
         return {};
-    QSize size = m_pixmap.deviceIndependentSize().toSize();
+    QSize size = m_size;
     if (size.width() > width() || size.height() > height())
         size.scale(this->size(), Qt::KeepAspectRatio);
     return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
@@ -57,12 +79,12 @@ QRect TPicture::pictureRect() const
 
 QSize TPicture::sizeHint() const
 {
-    return m_pixmap.isNull() ? QSize() : m_pixmap.deviceIndependentSize().toSize();
+    return m_size.isValid() && !m_size.isEmpty() ? m_size : QSize();
 }
 
 void TPicture::paintEvent(QPaintEvent*)
 {
-    if (m_pixmap.isNull())
+    if (pixmap().isNull())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -176,7 +198,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     Image1->setAccessibleName(QStringLiteral("Χάρτης των περιοχών κλήσης"));
     Image1->setMinimumSize(1, 1);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/resources/map.png")));
+    Image1->setPictureFile(QStringLiteral(":/resources/map.png"));
     layout->addWidget(Image1);
     setCentralWidget(central);
 

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <future>
 
 class QUrl;
 
@@ -24,7 +25,11 @@ public:
     explicit TPicture(QWidget* parent = nullptr);
 
     void setPixmap(const QPixmap& pixmap);
-    const QPixmap& pixmap() const { return m_pixmap; }
+    // Reads a picture file on a worker thread, so that its decoding overlaps
+    // whatever the program does next; it is waited for when first drawn or
+    // asked for. The size comes from the file's header at once.
+    void setPictureFile(const QString& path);
+    const QPixmap& pixmap() const;
 
     // Where the picture is drawn at the current size, in widget coordinates.
     QRect pictureRect() const;
@@ -35,7 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QPixmap m_pixmap;
+    mutable QPixmap m_pixmap;
+    mutable std::future<QImage> m_reading;
+    mutable QSize m_size; // device independent
 };
 
 // The main window: the map, and the five commands shared by the menu and the

@@ -1,0 +1,186 @@
+// The core library's costs: the paper draw and loading on the demo bank,
+// lookups by id, and the result file's writer and reader.
+#include "BenchSupport.h"
+
+#include "exam/PaperComposition.h"
+#include "exam/PaperDraw.h"
+#include "exam/PaperLoad.h"
+#include "exam/Scoring.h"
+#include "exam/unTestState.h"
+#include "questionbank/FirebirdEnv.h"
+#include "questionbank/rtdm.h"
+#include "review/ResultFile.h"
+#include "review/ReviewSheet.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+Tdm* bank = nullptr;
+
+QString entryStatement()
+{
+    return QString::fromUtf16(ExamTypes[Entry].statement);
+}
+
+// The question query narrowed to the first exam type, with a paper drawn.
+void prepareEntryPaper()
+{
+    bank->selectErotiseis(entryStatement());
+    std::mt19937 generator(1);
+    drawFromQuestionQuery(*bank, Entry, generator);
+}
+
+std::vector<int> drawnIds()
+{
+    std::vector<int> ids;
+    for (int i = 1; i <= ErotiseisCount; ++i)
+        ids.push_back(Erotiseis[i].ErotisiAA);
+    return ids;
+}
+
+void BM_PaperReopen(benchmark::State& state)
+{
+    const QString statement = entryStatement();
+    for (auto _ : state)
+        bank->selectErotiseis(statement);
+    state.counters["rows"] = bank->sqlErotiseis.recordCount();
+}
+BENCHMARK(BM_PaperReopen)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+void BM_PaperDraw(benchmark::State& state)
+{
+    prepareEntryPaper();
+    std::mt19937 generator(2);
+    for (auto _ : state)
+        drawFromQuestionQuery(*bank, Entry, generator);
+}
+BENCHMARK(BM_PaperDraw)->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+void BM_PaperLoad(benchmark::State& state)
+{
+    prepareEntryPaper();
+    for (auto _ : state)
+        FillErotiseis(*bank);
+}
+BENCHMARK(BM_PaperLoad)->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+void BM_PaperDrawAndLoad(benchmark::State& state)
+{
+    prepareEntryPaper();
+    std::mt19937 generator(3);
+    for (auto _ : state) {
+        drawFromQuestionQuery(*bank, Entry, generator);
+        FillErotiseis(*bank);
+    }
+}
+BENCHMARK(BM_PaperDrawAndLoad)->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+void BM_LocateById(benchmark::State& state)
+{
+    prepareEntryPaper();
+    const std::vector<int> ids = drawnIds();
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bank->findErotisi(ids[i]));
+        i = i + 1 == ids.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_LocateById)->Unit(benchmark::kNanosecond)->Repetitions(10);
+
+void BM_LocateAnswer(benchmark::State& state)
+{
+    prepareEntryPaper();
+    const std::vector<int> ids = drawnIds();
+    size_t i = 0;
+    int k = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bank->findApantisi(ids[i], k));
+        k = k == 4 ? 1 : k + 1;
+        if (k == 1)
+            i = i + 1 == ids.size() ? 0 : i + 1;
+    }
+}
+BENCHMARK(BM_LocateAnswer)->Unit(benchmark::kNanosecond)->Repetitions(10);
+
+// The sheet of a whole paper, answered in turn 1, 2, 3, 4.
+ResultSheet paperSheet()
+{
+    prepareEntryPaper();
+    FillErotiseis(*bank);
+    ResultSheet sheet{resultSheetTitles()};
+    for (int k = 1; k <= ErotiseisCount; ++k) {
+        Erotiseis[k].Epilogi = (k - 1) % 4 + 1;
+        sheet << resultRow(k, Erotiseis[k]);
+    }
+    return sheet;
+}
+
+void BM_ResultSheetWrite(benchmark::State& state)
+{
+    const ResultSheet sheet = paperSheet();
+    const QString path = resultFilePath();
+    for (auto _ : state)
+        saveResultSheet(path, sheet);
+    state.counters["rows"] = double(sheet.size() - 1);
+}
+BENCHMARK(BM_ResultSheetWrite)->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+void BM_ResultSheetReadAndFilter(benchmark::State& state)
+{
+    saveResultSheet(resultFilePath(), paperSheet());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(wrongAnswerRows(loadResultSheet(resultFilePath())));
+}
+BENCHMARK(BM_ResultSheetReadAndFilter)->Unit(benchmark::kMicrosecond)->Repetitions(10);
+
+// Throughput of the reader on a large file; the argument is its size in MB.
+void BM_ResultSheetParse(benchmark::State& state)
+{
+    const QByteArray bytes = largeResultSheet(state.range(0) * 1000 * 1000);
+    // The first parse of the process finds no memory the allocator kept from
+    // an earlier one; at 100 MB no parse does (blocks above glibc's mmap
+    // ceiling go back to the system when freed).
+    static double firstParseMs = -1;
+    if (firstParseMs < 0) {
+        QElapsedTimer cold;
+        cold.start();
+        benchmark::DoNotOptimize(parseResultSheet(bytes));
+        firstParseMs = double(cold.nsecsElapsed()) / 1e6;
+    }
+    state.counters["first_parse_ms"] = firstParseMs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(parseResultSheet(bytes));
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ResultSheetParse)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    blockTerminationSignals();
+    ensureUtf8CharacterType();
+    QCoreApplication app(argc, argv);
+    const auto folder = enterDemoCopy();
+    benchmark::Initialize(&argc, argv);
+    bank = new Tdm();
+    bank->connectBank();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete bank;
+    shutdownFirebirdEngine();
+    return 0;
+}
