@@ -424,6 +424,13 @@ private slots:
 
     void openedTwiceFromTheMainWindow()
     {
+        // The platform settles the main window's place after its first show;
+        // on a slow run that came while the review was already up.
+        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
+        // The review's frame is not known before its first show: centred by
+        // its inner size, it may stand off by its frame's width each way.
+        const int allowed = 2 + frmMain->geometry().left() - frmMain->frameGeometry().left() +
+                            frmMain->geometry().top() - frmMain->frameGeometry().top();
         QList<QList<QStringList>> seen;
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
@@ -436,7 +443,8 @@ private slots:
             });
             frmMain->showResults->trigger();
             QCOMPARE(watcher.seen.data(), static_cast<QWidget*>(frmResults));
-            QVERIFY2(offCentre >= 0 && offCentre <= 2, qPrintable(QString::number(offCentre)));
+            QVERIFY2(offCentre >= 0 && offCentre <= allowed,
+                     qPrintable(QString("%1 > %2").arg(offCentre).arg(allowed)));
             QVERIFY(!frmResults->isVisible());
         }
         QCOMPARE(seen.size(), 2);
