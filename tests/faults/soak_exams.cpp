@@ -86,6 +86,7 @@ int main(int argc, char** argv)
     }
     QDir::setCurrent(folder);
     createWindowSet();
+    dm->connectBank();
     QList<Sample> samples{sample("start", 0)};
 
     QElapsedTimer clock;

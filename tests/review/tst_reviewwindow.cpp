@@ -424,13 +424,7 @@ private slots:
 
     void openedTwiceFromTheMainWindow()
     {
-        // The platform settles the main window's place after its first show;
-        // on a slow run that came while the review was already up.
-        QVERIFY(QTest::qWaitForWindowExposed(frmMain));
-        // The review's frame is not known before its first show: centred by
-        // its inner size, it may stand off by its frame's width each way.
-        const int allowed = 2 + frmMain->geometry().left() - frmMain->frameGeometry().left() +
-                            frmMain->geometry().top() - frmMain->frameGeometry().top();
+        const int allowed = modalCentreAllowance(frmMain);
         QList<QList<QStringList>> seen;
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
