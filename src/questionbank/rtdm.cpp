@@ -80,6 +80,10 @@ void Tdm::selectErotiseis(const QString& statement)
     sqlErotiseis.close();
     sqlErotiseis.sql = statement;
     sqlErotiseis.open();
+    // After a start without a usable bank, this is where the connection is
+    // made; the answers are needed by the same paper.
+    if (!sqlApantiseis.active())
+        sqlApantiseis.open();
 }
 
 bool Tdm::findErotisi(qint64 erotisiAA)

@@ -265,6 +265,12 @@ ResultSheet parseResultSheet(const QByteArray& bytes)
     qsizetype columns = 0;
     for (const QStringList& row : sheet)
         columns = qMax(columns, row.size());
+    // Padding grows with rows times columns: one long line over many short
+    // ones would make a small file take gigabytes.
+    if (columns > 0 && sheet.size() > kMaxResultSheetCells / columns)
+        throw AppError(QStringLiteral("Το φύλλο αποτελεσμάτων έχει περισσότερα από %1 κελιά· "
+                                      "δεν είναι φύλλο αποτελεσμάτων του προγράμματος.")
+                           .arg(kMaxResultSheetCells));
     for (QStringList& row : sheet) {
         while (row.size() < columns)
             row << QString();
@@ -272,9 +278,23 @@ ResultSheet parseResultSheet(const QByteArray& bytes)
     return sheet;
 }
 
+namespace {
+
+[[noreturn]] void failTooLarge(const QString& what)
+{
+    throw AppError(QStringLiteral("%1 είναι μεγαλύτερο από %2 bytes· δεν είναι φύλλο "
+                                  "αποτελεσμάτων του προγράμματος.")
+                       .arg(what)
+                       .arg(kMaxResultFileBytes));
+}
+
+} // namespace
+
 ResultSheet readResultSheet(QIODevice& device)
 {
-    const QByteArray bytes = device.readAll();
+    const QByteArray bytes = device.read(kMaxResultFileBytes + 1);
+    if (bytes.size() > kMaxResultFileBytes)
+        failTooLarge(QStringLiteral("Το φύλλο αποτελεσμάτων"));
     const auto* file = qobject_cast<const QFileDevice*>(&device);
     if (!device.isReadable() || (file && file->error() != QFileDevice::NoError))
         throw AppError(QStringLiteral("Η ανάγνωση του φύλλου αποτελεσμάτων απέτυχε: %1")
@@ -289,7 +309,9 @@ ResultSheet loadResultSheet(const QString& path)
         throw AppError(QStringLiteral("Δεν ήταν δυνατό το άνοιγμα του αρχείου αποτελεσμάτων "
                                       "«%1»: %2")
                            .arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(kMaxResultFileBytes + 1);
+    if (bytes.size() > kMaxResultFileBytes)
+        failTooLarge(QStringLiteral("Το αρχείο αποτελεσμάτων «%1»").arg(path));
     if (file.error() != QFileDevice::NoError)
         throw AppError(QStringLiteral("Δεν ήταν δυνατή η ανάγνωση του αρχείου αποτελεσμάτων "
                                       "«%1»: %2")

@@ -26,17 +26,24 @@ void writeResultSheet(QIODevice& device, const ResultSheet& sheet);
 // hold the whole sheet. Throws AppError naming the path and the reason.
 void saveResultSheet(const QString& path, const ResultSheet& sheet);
 
+// Bounds on what the readers take: the sheet of the longest paper is a few
+// kilobytes and some six hundred cells.
+constexpr qint64 kMaxResultFileBytes = 1 << 20;
+constexpr qsizetype kMaxResultSheetCells = 100000;
+
 // Reads a sheet: a UTF-8 BOM is skipped; UTF-16 is recognised by its BOM or
 // by a zero byte in the first two; CR, LF and CR LF end records; quoted fields
 // may hold "|", line ends and doubled quotes; empty lines are skipped. The
 // first record is the title row. Rows are padded with empty cells to the
-// widest record.
+// widest record. Throws AppError for more than kMaxResultSheetCells cells.
 ResultSheet parseResultSheet(const QByteArray& bytes);
 
-// Reads the whole device; throws AppError with the device's reason.
+// Reads the whole device; throws AppError with the device's reason, or for
+// more than kMaxResultFileBytes.
 ResultSheet readResultSheet(QIODevice& device);
 
-// Opens path for reading only; throws AppError naming the path and the reason.
+// Opens path for reading only; throws AppError naming the path and the
+// reason, or for a file of more than kMaxResultFileBytes.
 ResultSheet loadResultSheet(const QString& path);
 
 // The result file under the current directory, found without regard to letter

@@ -253,6 +253,7 @@ private slots:
         dm.db.databaseName = m_work.path() + "/Images/RT.FDB";
         dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE ENTRY=1;");
         QVERIFY(dm.findErotisi(10));
+        QVERIFY(dm.findApantisi(10, 2)); // the answers come back with the connection
     }
 
     // A bank that cannot be opened: one line in the user's words first, then

@@ -2,6 +2,8 @@
 #include "exam/unTestState.h"
 #include "review/ResultFile.h"
 #include "testutil/AppErrorText.h"
+#include "testutil/FileBytes.h"
+#include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 
 #include <QBuffer>
@@ -11,30 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace {
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(cannot open " + path.toUtf8() + ")";
-    return file.readAll();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QByteArray utf16(const QString& text, QStringConverter::Encoding encoding, bool bom)
 {
@@ -51,96 +30,6 @@ ResultSheet paperSheet(int questions)
             QString::number(k), "Α` Τεχνικά Θέματα", QString::number(k * 3), "1", "2", "Λάθος"};
     return sheet;
 }
-
-// Files larger than limit fail to grow while it lives; the signal that would
-// end the process is ignored, so the write just reports an error.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit lowered{limit, m_old.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
-// Makes a file or folder read-only while it lives. Permissions do not bind
-// the superuser, so there the immutable attribute is set instead, which does;
-// error() says why neither was possible.
-class ReadOnly
-{
-public:
-    explicit ReadOnly(const QString& path) : m_path(path)
-    {
-        if (geteuid() != 0) {
-            m_permissions = QFile::permissions(path);
-            m_applied = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
-            if (!m_applied)
-                m_error = "cannot change the permissions of " + path;
-            return;
-        }
-        m_applied = setImmutable(true);
-        if (!m_applied)
-            m_error = QString("running as root, and the immutable attribute (which binds root) "
-                              "cannot be set on %1: %2")
-                          .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-    }
-    ~ReadOnly()
-    {
-        if (!m_applied)
-            return;
-        if (geteuid() != 0)
-            QFile::setPermissions(m_path, m_permissions);
-        else
-            setImmutable(false);
-    }
-    ReadOnly(const ReadOnly&) = delete;
-    ReadOnly& operator=(const ReadOnly&) = delete;
-
-    const QString& error() const { return m_error; }
-
-private:
-    bool setImmutable(bool on)
-    {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        if (done) {
-            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-            done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        const int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return done;
-    }
-
-    QString m_path;
-    QFile::Permissions m_permissions;
-    bool m_applied = false;
-    QString m_error;
-};
-
-#define REQUIRE_READ_ONLY(guard)                                                                   \
-    do {                                                                                           \
-        if (!(guard).error().isEmpty())                                                            \
-            QSKIP(qPrintable((guard).error()));                                                    \
-    } while (false)
 
 } // namespace
 
@@ -400,6 +289,35 @@ private slots:
         error = appErrorText([&] { loadResultSheet(path); });
         QVERIFY2(error.startsWith("Δεν ήταν δυνατό το άνοιγμα") && error.contains(path),
                  qPrintable(error));
+    }
+
+    // Bounds that keep a hostile file from taking the memory or the time of
+    // the program; the largest real sheet is far inside them.
+    void oversizedSheets_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("refused");
+        QTest::addRow("100-question sheet") << resultSheetBytes(paperSheet(100)) << false;
+        QTest::addRow("at the size bound") << QByteArray(kMaxResultFileBytes - 2, 'x') + "\r\n"
+                                           << false;
+        QTest::addRow("one byte over the size bound")
+            << QByteArray(kMaxResultFileBytes - 1, 'x') + "\r\n"
+            << true;
+        // Found by fuzzing: 30 KB that padded out to a hundred million cells.
+        QTest::addRow("one wide line over many short ones")
+            << QByteArray(20000, '|') + "\n" + QByteArray("x\n").repeated(5000) << true;
+        QTest::addRow("exactly the cell bound")
+            << QByteArray(99, '|') + "\n" + QByteArray("x\n").repeated(999) << false;
+    }
+    void oversizedSheets()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, refused);
+        QVERIFY(writeBytes("sheet.dat", bytes));
+        const QString error = appErrorText([] { loadResultSheet("sheet.dat"); });
+        QCOMPARE(!error.isEmpty(), refused);
+        if (refused)
+            QVERIFY2(error.contains("δεν είναι φύλλο αποτελεσμάτων"), qPrintable(error));
     }
 };
 

@@ -424,6 +424,7 @@ private slots:
 
     void openedTwiceFromTheMainWindow()
     {
+        const int allowed = modalCentreAllowance(frmMain);
         QList<QList<QStringList>> seen;
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
@@ -436,7 +437,8 @@ private slots:
             });
             frmMain->showResults->trigger();
             QCOMPARE(watcher.seen.data(), static_cast<QWidget*>(frmResults));
-            QVERIFY2(offCentre >= 0 && offCentre <= 2, qPrintable(QString::number(offCentre)));
+            QVERIFY2(offCentre >= 0 && offCentre <= allowed,
+                     qPrintable(QString("%1 > %2").arg(offCentre).arg(allowed)));
             QVERIFY(!frmResults->isVisible());
         }
         QCOMPARE(seen.size(), 2);

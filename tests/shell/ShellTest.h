@@ -84,3 +84,16 @@ private:
     Act m_act;
     std::unique_ptr<QTimer> m_timer;
 };
+
+// How far, in Manhattan length, a modal window's centre may stand off the main
+// window's: once the main window has settled (waited for here, as a slow run
+// may open the modal window first), only by the frame of the modal window,
+// which is not known before its first show.
+inline int modalCentreAllowance(QWidget* mainWindow)
+{
+    if (!QTest::qWaitForWindowExposed(mainWindow))
+        return -1;
+    const QRect inner = mainWindow->geometry();
+    const QRect frame = mainWindow->frameGeometry();
+    return 2 + inner.left() - frame.left() + inner.top() - frame.top();
+}

@@ -341,6 +341,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, window);
         auto* command = frmMain->findChild<QAction*>(action);
+        const int allowed = modalCentreAllowance(frmMain);
         QList<QWidget*> shown;
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
@@ -351,7 +352,8 @@ private slots:
             command->trigger();
             QVERIFY(watcher.seen);
             // Centred over the main window.
-            QVERIFY2(offCentre >= 0 && offCentre <= 2, qPrintable(QString::number(offCentre)));
+            QVERIFY2(offCentre >= 0 && offCentre <= allowed,
+                     qPrintable(QString("%1 > %2").arg(offCentre).arg(allowed)));
             shown << watcher.seen.data();
         }
         QCOMPARE(shown.first()->objectName(), window);

@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <memory>
+#include <unistd.h>
 
 // The real executable, started and ended from outside as a desktop session
 // would: signals, a lost display connection, the captions the window system
@@ -22,7 +23,6 @@ class TestProcess : public QObject
 private:
     QTemporaryDir m_bankFolder;
     QTemporaryDir m_emptyFolder;
-
 
     // The program has attached to its private copy of the bank.
     static bool attached(qint64 pid)
@@ -195,6 +195,78 @@ private slots:
                 QString("status %1, code %2").arg(program->exitStatus()).arg(program->exitCode())));
         if (cleanExit)
             QVERIFY(privateFoldersOf(pid).isEmpty());
+    }
+
+    // Killed outright in its main window (no clean-up at all), then started
+    // again in the same folder: it attaches, clears what the killed copy
+    // left, and the earlier result sheet is untouched.
+    void startsAgainAfterBeingKilled_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::addRow("SIGKILL") << SIGKILL;
+        QTest::addRow("SIGTERM") << SIGTERM;
+    }
+    void startsAgainAfterBeingKilled()
+    {
+        QFETCH(int, signal);
+        const QString sheet = m_bankFolder.path() + "/Images/Rorizevor.Dat";
+        const QByteArray earlier = "|Κεφάλαιο|Ερώτηση|Απάντηση|Σωστό|Αποτέλεσμα\r\n";
+        {
+            QFile file(sheet);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(earlier);
+        }
+        auto killed = start(m_bankFolder.path(), offscreen());
+        const qint64 killedPid = killed->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(attached(killedPid), 30000);
+        ::kill(pid_t(killedPid), signal);
+        QVERIFY(killed->waitForFinished(5000));
+
+        auto again = start(m_bankFolder.path(), offscreen());
+        const qint64 pid = again->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(attached(pid), 30000);
+        QVERIFY2(privateFoldersOf(killedPid).isEmpty(),
+                 qPrintable(privateFoldersOf(killedPid).join(' ')));
+        expectEndsAfter(*again, SIGTERM, pid);
+        QFile file(sheet);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+        QVERIFY(file.remove());
+    }
+
+    // Another user of the machine starts the program in a folder root has
+    // just used: the engine's lock state of root's copy does not stop it.
+    void secondUserAfterRoot()
+    {
+        if (geteuid() != 0)
+            QSKIP("needs root to start a process as another user");
+        const QString folder = m_bankFolder.path();
+        const auto open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+        QVERIFY(QFile::setPermissions(folder, open));
+        QVERIFY(QFile::setPermissions(folder + "/Images", open));
+        QVERIFY(QFile::setPermissions(folder + "/Images/RT.FDB",
+                                      QFileDevice::ReadOwner | QFileDevice::ReadOther));
+
+        auto first = start(folder, offscreen());
+        const qint64 rootPid = first->processId();
+        QTRY_VERIFY_WITH_TIMEOUT(attached(rootPid), 30000);
+
+        // While root's copy runs, and after it has ended.
+        for (int round = 0; round < 2; ++round) {
+            QProcess second;
+            second.setWorkingDirectory(folder);
+            second.setProcessEnvironment(offscreen());
+            second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            second.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                     AITHERODROMOS_BINARY});
+            QVERIFY(second.waitForStarted());
+            const qint64 pid = second.processId();
+            QTRY_VERIFY_WITH_TIMEOUT(attached(pid), 30000);
+            expectEndsAfter(second, SIGTERM, pid);
+            if (round == 0)
+                expectEndsAfter(*first, SIGTERM, rootPid);
+        }
     }
 
     // On a real X server: the captions as the window system receives them,
