@@ -2,8 +2,9 @@
 # The real program on a real X server, driven from outside with mouse clicks
 # and keys only, as a candidate would use it: main window, message box, about
 # window, exam window with its screens, an exam broken off with Escape, the
-# result sheet, the review window, the exit command, and a second run ended by
-# SIGTERM in the middle of an exam.
+# result sheet, the review window, the exit command, a second run ended by
+# SIGTERM in the middle of an exam, and every screen of the exam window ended
+# by SIGTERM and by SIGKILL, each followed by a new start.
 #
 #   e2e.sh PROGRAM DEMO_IMAGES ARTIFACTS TEXTPROBE [SCREENSHOTS]
 #
@@ -656,5 +657,80 @@ echo "   ended $ended_ms ms after SIGTERM"
 ((code == 0)) || fail "the program ended with exit code $code after SIGTERM"
 compgen -G "$TMPDIR/aitherodromos-$second_pid-*" >/dev/null && fail "its private folder is left behind"
 cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
+
+# --- every screen of the exam window ended by SIGTERM and SIGKILL, then a new start ---------------
+
+# The sheet is the earlier one byte for byte, or a new one whole: the title
+# line, then 50 records of the category-1 paper, every line ending in CR LF.
+sheet_whole() {
+  cmp -s "$SESSION/before.dat" "$RESULT_FILE" && return 0
+  local lines
+  lines=$(wc -l <"$RESULT_FILE")
+  ((lines == 51 && lines == $(grep -c $'\r$' "$RESULT_FILE"))) &&
+    cmp -s <(head -n 1 "$RESULT_FILE") <(printf '|Κεφάλαιο|Ερώτηση|Απάντηση|Σωστό|Αποτέλεσμα\r\n') &&
+    [[ "$(tail -n 1 "$RESULT_FILE")" == 50\|* ]]
+}
+
+for screen in start help exam result; do
+  for signal in TERM KILL; do
+    step "$screen screen ended by SIG$signal"
+    cp "$RESULT_FILE" "$SESSION/before.dat"
+    start_program
+    expect_window "$MAIN_TITLE"
+    MAIN=$W
+    # A start clears what a killed copy left behind.
+    [[ -n "${killed_pid:-}" ]] && compgen -G "$TMPDIR/aitherodromos-$killed_pid-*" >/dev/null &&
+      fail "the folder of the killed copy $killed_pid is still there after a new start"
+    toolbar 0
+    expect_window "$EXAM_TITLE"
+    EXAM=$W
+    size_of "$EXAM"
+    EXAM_H=$HEIGHT
+    case $screen in
+    help)
+      press btnHelp
+      expect_buttons "help screen" btnBack
+      ;;
+    exam | result)
+      press btnStartKat1Apal
+      expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
+      press Answer2
+      ;;
+    esac
+    if [[ $screen == result ]]; then
+      key "$EXAM" Escape
+      expect_buttons "result screen" btnBack
+    fi
+    pid=$APP_PID
+    signalled=$(now)
+    kill -"$signal" "$pid"
+    while kill -0 "$pid" 2>/dev/null && (($(now) - signalled < 2000000000)); do
+      sleep 0.02
+    done
+    kill -0 "$pid" 2>/dev/null && fail "the program still runs 2 s after SIG$signal"
+    code=0
+    wait "$pid" || code=$?
+    APP_PID=""
+    echo "   ended $((($(now) - signalled) / 1000000)) ms after SIG$signal, exit code $code"
+    if [[ $signal == TERM ]]; then
+      ((code == 0)) || fail "the program ended with exit code $code after SIGTERM"
+      compgen -G "$TMPDIR/aitherodromos-$pid-*" >/dev/null && fail "its private folder is left behind"
+      killed_pid=""
+    else
+      ((code == 137)) || fail "the program ended with exit code $code after SIGKILL"
+      killed_pid=$pid
+    fi
+    sheet_whole || fail "the result sheet is neither the earlier one nor a whole new one"
+  done
+done
+
+step "a start after the last SIGKILL"
+start_program
+expect_window "$MAIN_TITLE"
+compgen -G "$TMPDIR/aitherodromos-$killed_pid-*" >/dev/null &&
+  fail "the folder of the killed copy $killed_pid is still there after a new start"
+kill -TERM "$APP_PID"
+wait "$APP_PID" || fail "the program ended with exit code $? after SIGTERM"
+APP_PID=""
 
 step "passed"
