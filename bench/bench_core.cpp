@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -141,6 +142,10 @@ void BM_ResultSheetReadAndFilter(benchmark::State& state)
 }
 BENCHMARK(BM_ResultSheetReadAndFilter)->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
+// Far above what the program accepts (kMaxResultSheetCells): the reader's
+// own cost on large inputs.
+constexpr qsizetype kUnlimited = std::numeric_limits<qsizetype>::max();
+
 // Throughput of the reader on a large file; the argument is its size in MB.
 void BM_ResultSheetParse(benchmark::State& state)
 {
@@ -152,12 +157,12 @@ void BM_ResultSheetParse(benchmark::State& state)
     if (firstParseMs < 0) {
         QElapsedTimer cold;
         cold.start();
-        benchmark::DoNotOptimize(parseResultSheet(bytes));
+        benchmark::DoNotOptimize(parseResultSheet(bytes, kUnlimited));
         firstParseMs = double(cold.nsecsElapsed()) / 1e6;
     }
     state.counters["first_parse_ms"] = firstParseMs;
     for (auto _ : state)
-        benchmark::DoNotOptimize(parseResultSheet(bytes));
+        benchmark::DoNotOptimize(parseResultSheet(bytes, kUnlimited));
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_ResultSheetParse)

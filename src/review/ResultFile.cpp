@@ -259,7 +259,7 @@ void saveResultSheet(const QString& path, const ResultSheet& sheet)
     }
 }
 
-ResultSheet parseResultSheet(const QByteArray& bytes)
+ResultSheet parseResultSheet(const QByteArray& bytes, qsizetype maxCells)
 {
     ResultSheet sheet = SheetParser(decode(bytes)).records();
     qsizetype columns = 0;
@@ -267,10 +267,10 @@ ResultSheet parseResultSheet(const QByteArray& bytes)
         columns = qMax(columns, row.size());
     // Padding grows with rows times columns: one long line over many short
     // ones would make a small file take gigabytes.
-    if (columns > 0 && sheet.size() > kMaxResultSheetCells / columns)
+    if (columns > 0 && sheet.size() > maxCells / columns)
         throw AppError(QStringLiteral("Το φύλλο αποτελεσμάτων έχει περισσότερα από %1 κελιά· "
                                       "δεν είναι φύλλο αποτελεσμάτων του προγράμματος.")
-                           .arg(kMaxResultSheetCells));
+                           .arg(maxCells));
     for (QStringList& row : sheet) {
         while (row.size() < columns)
             row << QString();

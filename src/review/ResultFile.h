@@ -35,8 +35,9 @@ constexpr qsizetype kMaxResultSheetCells = 100000;
 // by a zero byte in the first two; CR, LF and CR LF end records; quoted fields
 // may hold "|", line ends and doubled quotes; empty lines are skipped. The
 // first record is the title row. Rows are padded with empty cells to the
-// widest record. Throws AppError for more than kMaxResultSheetCells cells.
-ResultSheet parseResultSheet(const QByteArray& bytes);
+// widest record. Throws AppError for more than maxCells cells (the reader's
+// benchmark raises the limit to measure large inputs).
+ResultSheet parseResultSheet(const QByteArray& bytes, qsizetype maxCells = kMaxResultSheetCells);
 
 // Reads the whole device; throws AppError with the device's reason, or for
 // more than kMaxResultFileBytes.
