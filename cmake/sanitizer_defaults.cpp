@@ -31,7 +31,10 @@ const char* __lsan_default_suppressions()
     // pointing device that delivered a mouse event, and the accessibility
     // interface (with its guard) of every widget given an accessible name.
     // Both are made inside Qt, bounded by the devices and widgets there are.
+    // On a real display Qt's D-Bus thread talks to the session bus, and
+    // libdbus keeps a read buffer of its connection until the process ends.
     return "leak:iconv_open\n"
+           "leak:libdbus-1.so\n"
            "leak:QSinglePointEvent::QSinglePointEvent\n"
            "leak:QMutableEventPoint::detach\n"
            "leak:QPointingDevicePrivate::pointById\n"
