@@ -627,35 +627,46 @@ APP_PID=""
 ((code == 0)) || fail "the program ended with exit code $code after the exit command"
 compgen -G "$TMPDIR/aitherodromos-$FIRST_PID-*" >/dev/null && fail "its private folder is left behind"
 
+# Starts the program and opens the exam window on its start screen.
+open_exam_window() {
+  start_program
+  expect_window "$MAIN_TITLE"
+  MAIN=$W
+  toolbar 0
+  expect_window "$EXAM_TITLE"
+  EXAM=$W
+  size_of "$EXAM"
+  EXAM_H=$HEIGHT
+}
+
+# Sends the program signal $1 and waits up to 2 s for it to end; sets CODE to
+# its exit code and ENDED_PID to its process id.
+end_by_signal() {
+  local signalled
+  ENDED_PID=$APP_PID
+  signalled=$(now)
+  kill -"$1" "$ENDED_PID"
+  while kill -0 "$ENDED_PID" 2>/dev/null && (($(now) - signalled < 2000000000)); do
+    sleep 0.02
+  done
+  kill -0 "$ENDED_PID" 2>/dev/null && fail "the program still runs 2 s after SIG$1"
+  CODE=0
+  wait "$ENDED_PID" || CODE=$?
+  APP_PID=""
+  echo "   ended $((($(now) - signalled) / 1000000)) ms after SIG$1, exit code $CODE"
+}
+
 step "7: SIGTERM during an exam"
 cp "$RESULT_FILE" "$SESSION/before.dat"
-start_program
-expect_window "$MAIN_TITLE"
-MAIN=$W
-toolbar 0
-expect_window "$EXAM_TITLE"
-EXAM=$W
-size_of "$EXAM"
-EXAM_H=$HEIGHT
+open_exam_window
 expect_buttons "second run, start screen" "${START_BUTTONS[@]}"
 press btnStartKat1Apal
 expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
 press Answer3
 expect_answers "second run, answer 3 clicked" "$WHITE" "$WHITE" "$YELLOW" "$WHITE"
-second_pid=$APP_PID
-signalled=$(now)
-kill -TERM "$APP_PID"
-while kill -0 "$APP_PID" 2>/dev/null && (($(now) - signalled < 2000000000)); do
-  sleep 0.02
-done
-ended_ms=$((($(now) - signalled) / 1000000))
-kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 2 s after SIGTERM"
-code=0
-wait "$APP_PID" || code=$?
-APP_PID=""
-echo "   ended $ended_ms ms after SIGTERM"
-((code == 0)) || fail "the program ended with exit code $code after SIGTERM"
-compgen -G "$TMPDIR/aitherodromos-$second_pid-*" >/dev/null && fail "its private folder is left behind"
+end_by_signal TERM
+((CODE == 0)) || fail "the program ended with exit code $CODE after SIGTERM"
+compgen -G "$TMPDIR/aitherodromos-$ENDED_PID-*" >/dev/null && fail "its private folder is left behind"
 cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
 
 # --- every screen of the exam window ended by SIGTERM and SIGKILL, then a new start ---------------
@@ -675,17 +686,10 @@ for screen in start help exam result; do
   for signal in TERM KILL; do
     step "$screen screen ended by SIG$signal"
     cp "$RESULT_FILE" "$SESSION/before.dat"
-    start_program
-    expect_window "$MAIN_TITLE"
-    MAIN=$W
+    open_exam_window
     # A start clears what a killed copy left behind.
     [[ -n "${killed_pid:-}" ]] && compgen -G "$TMPDIR/aitherodromos-$killed_pid-*" >/dev/null &&
       fail "the folder of the killed copy $killed_pid is still there after a new start"
-    toolbar 0
-    expect_window "$EXAM_TITLE"
-    EXAM=$W
-    size_of "$EXAM"
-    EXAM_H=$HEIGHT
     case $screen in
     help)
       press btnHelp
@@ -701,24 +705,14 @@ for screen in start help exam result; do
       key "$EXAM" Escape
       expect_buttons "result screen" btnBack
     fi
-    pid=$APP_PID
-    signalled=$(now)
-    kill -"$signal" "$pid"
-    while kill -0 "$pid" 2>/dev/null && (($(now) - signalled < 2000000000)); do
-      sleep 0.02
-    done
-    kill -0 "$pid" 2>/dev/null && fail "the program still runs 2 s after SIG$signal"
-    code=0
-    wait "$pid" || code=$?
-    APP_PID=""
-    echo "   ended $((($(now) - signalled) / 1000000)) ms after SIG$signal, exit code $code"
+    end_by_signal "$signal"
     if [[ $signal == TERM ]]; then
-      ((code == 0)) || fail "the program ended with exit code $code after SIGTERM"
-      compgen -G "$TMPDIR/aitherodromos-$pid-*" >/dev/null && fail "its private folder is left behind"
+      ((CODE == 0)) || fail "the program ended with exit code $CODE after SIGTERM"
+      compgen -G "$TMPDIR/aitherodromos-$ENDED_PID-*" >/dev/null && fail "its private folder is left behind"
       killed_pid=""
     else
-      ((code == 137)) || fail "the program ended with exit code $code after SIGKILL"
-      killed_pid=$pid
+      ((CODE == 137)) || fail "the program ended with exit code $CODE after SIGKILL"
+      killed_pid=$ENDED_PID
     fi
     sheet_whole || fail "the result sheet is neither the earlier one nor a whole new one"
   done
