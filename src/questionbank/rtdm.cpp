@@ -8,6 +8,8 @@
 
 namespace {
 
+const QString kUser = QStringLiteral("SYSDBA");
+
 // The engine's own lines name a file and a system call; a user first needs to
 // hear which file is wrong and where the program looked for it.
 QString bankProblem(const QString& path, const QString& engineMessage)
@@ -61,7 +63,7 @@ Tdm::~Tdm()
 void Tdm::connectBank()
 {
     db.databaseName = dataPath(kBankTail);
-    db.userName = QStringLiteral("SYSDBA");
+    db.userName = kUser;
     try {
         db.open();
     } catch (const AppError& e) {
@@ -73,6 +75,11 @@ void Tdm::connectBank()
     }
     sqlErotiseis.open();
     sqlApantiseis.open();
+}
+
+void Tdm::connectBankAhead()
+{
+    TIBConnection::openAhead(dataPath(kBankTail), kUser);
 }
 
 void Tdm::selectErotiseis(const QString& statement)
