@@ -57,9 +57,10 @@ void startEngineWork(std::function<void()> work);
 void waitForEngineWork();
 
 // Shuts the engine down in an orderly way (engine work waited for, all
-// attachments closed, its threads stopped) and removes the private folder. Must run before the
-// process ends: left to the engine's own exit handler, the shutdown unloads
-// plugins while engine threads still run. Safe to call more than once.
+// attachments closed, its threads stopped) and removes the private folder.
+// Must run before the process ends: left to the engine's own exit handler,
+// the shutdown unloads plugins while engine threads still run. Safe to call
+// more than once.
 void shutdownFirebirdEngine();
 
 // Removes the private folder at once, for a process that ends without
