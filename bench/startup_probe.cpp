@@ -1,13 +1,18 @@
 // Starts like the program does and reports its first paint on stdout:
-//   startup_probe program [exam]   the program's own start-up code
-//   startup_probe bare [exam]      a bare main window that attaches the same
+//   startup_probe program [exam] [untuned] [trace]
+//                                  the program's own start-up code
+//   startup_probe bare [exam] [trace]
+//                                  a bare main window that attaches the same
 //                                  bank the same way (the baseline)
 // With "exam", a whole exam is then taken and reviewed before it ends.
+// "untuned" leaves the allocator as the bare window has it; "trace" reports
+// on stderr the resident memory per stage, and per mapping at the end.
 #include "exam/unTest.h"
 #include "exam/unTestState.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 #include "review/unResults.h"
+#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
@@ -18,11 +23,12 @@
 
 #include <atomic>
 #include <cctype>
-#include <map>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -72,7 +78,7 @@ void dumpMappings()
             range = line.substr(0, line.find(' '));
             const auto pos = line.find('/');
             const auto br = line.find('[');
-            name = pos != std::string::npos ? line.substr(pos)
+            name = pos != std::string::npos  ? line.substr(pos)
                    : br != std::string::npos ? line.substr(br)
                                              : std::string("anon");
         } else if (line.rfind("Rss:", 0) == 0) {
@@ -121,8 +127,10 @@ void takeWholeExam()
     stage = "exam shown";
     frmTest->show();
     QCoreApplication::processEvents();
-    stage = "exam running";
+    stage = "first question";
     frmTest->btnStartEntryClick();
+    QCoreApplication::processEvents();
+    stage = "exam running";
     while (TestRunning) {
         if (CurrentErotisi % 2)
             frmTest->Answer1Click();
@@ -132,7 +140,10 @@ void takeWholeExam()
         QCoreApplication::processEvents();
     }
     stage = "exam result";
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     frmTest->btnBackClick();
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
     frmTest->close();
     stage = "review shown";
     frmResults->show();
@@ -201,10 +212,19 @@ int main(int argc, char** argv)
 {
     blockTerminationSignals();
     ensureUtf8CharacterType();
+    auto option = [&](const char* name) {
+        for (int i = 2; i < argc; ++i)
+            if (std::strcmp(argv[i], name) == 0)
+                return true;
+        return false;
+    };
     bareWindow = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    takeExam = argc > 2 && std::strcmp(argv[2], "exam") == 0;
+    // What the program's own main() does before its application object.
+    if (!bareWindow && !option("untuned"))
+        tuneAllocator();
+    takeExam = option("exam");
     std::thread tracer;
-    if (std::strcmp(argv[argc - 1], "trace") == 0) {
+    if (option("trace")) {
         tracing = true;
         tracer = std::thread(traceMemory);
     }
