@@ -6,7 +6,8 @@
 //                                  bank the same way (the baseline)
 // With "exam", a whole exam is then taken and reviewed before it ends.
 // "untuned" leaves the allocator as the bare window has it; "trace" reports
-// on stderr the resident memory per stage, and per mapping at the end.
+// on stderr the resident memory per stage, and per mapping on the exam
+// window's start screen and at the end.
 #include "exam/unTest.h"
 #include "exam/unTestState.h"
 #include "questionbank/FirebirdEnv.h"
@@ -94,7 +95,7 @@ void dumpMappings()
         }
     }
     for (const auto& [file, kb] : rss)
-        if (kb >= 64)
+        if (kb > 0)
             std::fprintf(stderr, "map %7ld %s\n", kb, file.c_str());
 }
 
@@ -127,6 +128,8 @@ void takeWholeExam()
     stage = "exam shown";
     frmTest->show();
     QCoreApplication::processEvents();
+    if (tracing)
+        dumpMappings();
     stage = "first question";
     frmTest->btnStartEntryClick();
     QCoreApplication::processEvents();

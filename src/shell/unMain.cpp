@@ -71,7 +71,6 @@ bool TPicture::takeReading() const
     if (!m_reading.valid())
         return false;
     m_pixmap = QPixmap::fromImage(m_reading.get());
-    m_pixmap.setDevicePixelRatio(devicePixelRatioF());
     // A file that turned out unreadable shows nothing, as an unreadable pixmap does.
     if (m_pixmap.isNull()) {
         m_size = QSize();
@@ -92,7 +91,11 @@ const QPixmap& TPicture::pixmap() const
 QSize TPicture::wantedSize() const
 {
     const QSize drawn = pictureRect().size();
-    return drawn.isEmpty() ? QSize() : (QSizeF(drawn) * devicePixelRatioF()).toSize();
+    if (drawn.isEmpty())
+        return {};
+    // Device pixels, but never more than the picture has.
+    const QSize device = (QSizeF(drawn) * devicePixelRatioF()).toSize();
+    return device.width() > m_size.width() || device.height() > m_size.height() ? m_size : device;
 }
 
 void TPicture::readAtDrawnSize(bool evenHidden) const
@@ -104,7 +107,9 @@ void TPicture::readAtDrawnSize(bool evenHidden) const
         size = m_size;
     if (size.isEmpty() || m_pixmap.size() == size)
         return;
-    m_reading = std::async(std::launch::async, [this, path = m_pictureFile, size] {
+    auto* target = const_cast<TPicture*>(this);
+    const int reading = ++m_readings;
+    m_reading = std::async(std::launch::async, [target, reading, path = m_pictureFile, size] {
         QImageReader reader(path);
         QImage image = reader.read();
         if (!image.isNull() && image.size() != size) {
@@ -121,8 +126,8 @@ void TPicture::readAtDrawnSize(bool evenHidden) const
             image = std::move(drawn);
         }
         // Taken up in the event loop; a paint before that waits for it.
-        QMetaObject::invokeMethod(const_cast<TPicture*>(this), &TPicture::readingDone,
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            target, [target, reading] { target->readingDone(reading); }, Qt::QueuedConnection);
         return image;
     });
 }
@@ -154,13 +159,16 @@ void TPicture::showEvent(QShowEvent* event)
     readAtDrawnSize();
 }
 
-void TPicture::readingDone()
+void TPicture::readingDone(int reading)
 {
-    if (!takeReading())
+    // Another reading may have been started since this one ended.
+    if (reading != m_readings)
         return;
+    const bool taken = takeReading();
     // The box may have changed size again while this was read.
     readAtDrawnSize();
-    update();
+    if (taken)
+        update();
 }
 
 void TPicture::paintEvent(QPaintEvent*)
@@ -169,6 +177,7 @@ void TPicture::paintEvent(QPaintEvent*)
     // scaled until the one at the new size is read.
     if (m_pixmap.isNull())
         takeReading();
+    readAtDrawnSize();
     if (m_pixmap.isNull())
         return;
     QPainter painter(this);

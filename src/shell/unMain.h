@@ -54,13 +54,14 @@ private:
     // or being read; a hidden box waits for its showing, where its size is
     // known, unless evenHidden.
     void readAtDrawnSize(bool evenHidden = false) const;
-    void readingDone();
+    void readingDone(int reading);
     bool takeReading() const;
 
     mutable QPixmap m_pixmap;
     mutable QString m_pictureFile;
     mutable std::future<QImage> m_reading;
-    mutable QSize m_size; // device independent
+    mutable int m_readings = 0; // the last reading started
+    mutable QSize m_size;       // device independent
 };
 
 // The main window: the map, and the five commands shared by the menu and the
