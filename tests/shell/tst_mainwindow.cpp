@@ -607,7 +607,10 @@ private slots:
     {
         QFETCH(bool, titleBar);
         bool openAfter = true;
+        bool exposed = false;
         ModalWatcher watcher([&](QWidget* window) {
+            exposed = QTest::qWaitForWindowExposed(window);
+            QApplication::processEvents();
             if (titleBar)
                 window->close();
             else
@@ -616,7 +619,9 @@ private slots:
         });
         frmMain->ShowAbout->trigger();
         QVERIFY(watcher.seen);
+        QVERIFY(exposed);
         QVERIFY(!openAfter);
+        QCOMPARE(backingStoreReleased(About), QString());
     }
 
     void everyControlHasAccessibleName()
