@@ -426,6 +426,10 @@ void TfrmTest::setScreen(Screen screen)
         findChild<QWidget*>(QLatin1String(row.control), Qt::FindDirectChildrenOnly)
             ->setVisible(visibility == 'S');
     }
+    // Only the exam screen shows a question's picture, and the next exam
+    // sets its own.
+    if (screen != ExamScreen)
+        Eikona->clearPicture();
 }
 
 void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& emptyName)

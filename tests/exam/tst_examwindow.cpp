@@ -781,6 +781,13 @@ private slots:
             }
             click(frmTest->btnNext);
         }
+        // The picture is not kept past the exam.
+        for (int step = 0; step < 20 && Erotiseis[CurrentErotisi].Eikona == "0"; ++step)
+            click(frmTest->btnNext);
+        QVERIFY(!frmTest->Eikona->picture().isNull());
+        pressEscape();
+        QVERIFY(!frmTest->Eikona->isVisible());
+        QVERIFY(frmTest->Eikona->picture().isNull());
     }
 
     // The first question's picture missing: the exam does not start.
