@@ -1,5 +1,7 @@
 #include "exam/ExamControls.h"
 
+#include <QHideEvent>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionProgressBar>
@@ -30,6 +32,7 @@ void TImage::setPicture(const QPixmap& pixmap)
 {
     m_pixmap = pixmap;
     m_pictureFile.clear();
+    m_pictureRead = true;
     update();
 }
 
@@ -37,16 +40,27 @@ void TImage::setPictureFile(const QString& path)
 {
     m_pixmap = QPixmap();
     m_pictureFile = path;
+    m_pictureRead = false;
     update();
 }
 
 const QPixmap& TImage::picture() const
 {
-    if (!m_pictureFile.isEmpty()) {
-        m_pixmap = QPixmap(m_pictureFile);
-        m_pictureFile.clear();
+    if (!m_pictureRead) {
+        // Converted in place: QPixmap's own file loading would copy the
+        // decoded picture once more and keep it in the pixmap cache.
+        m_pixmap = QPixmap::fromImage(QImageReader(m_pictureFile).read());
+        m_pictureRead = true;
     }
     return m_pixmap;
+}
+
+void TImage::releasePicture()
+{
+    if (m_pictureFile.isEmpty())
+        return;
+    m_pixmap = QPixmap();
+    m_pictureRead = false;
 }
 
 void TImage::setStretch(bool stretch)
@@ -80,6 +94,13 @@ void TImage::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(pictureRect(), m_pixmap);
+}
+
+void TImage::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    if (m_releasedWhenHidden && !event->spontaneous())
+        releasePicture();
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event)

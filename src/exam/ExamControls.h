@@ -20,6 +20,12 @@ public:
     void setPictureFile(const QString& path);
     const QPixmap& picture() const;
     void clearPicture() { setPicture(QPixmap()); }
+    // Drops a picture that came from a file; it is read again when next drawn
+    // or asked for. A picture set directly stays.
+    void releasePicture();
+    // Whether the picture is released whenever the control is hidden (for the
+    // window-sized pictures, which a screen change hides).
+    void setReleasedWhenHidden(bool released) { m_releasedWhenHidden = released; }
 
     void setStretch(bool stretch);
     void setClickable(bool clickable);
@@ -33,10 +39,13 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     mutable QPixmap m_pixmap;
-    mutable QString m_pictureFile; // not read yet
+    QString m_pictureFile; // where the picture comes from; empty when set directly
+    mutable bool m_pictureRead = true;
+    bool m_releasedWhenHidden = false;
     bool m_stretch = false;
     bool m_clickable = false;
 };

@@ -12,9 +12,11 @@
 #include "questionbank/rtdm.h"
 #include "review/FitText.h"
 #include "review/ResultFile.h"
+#include "shell/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -226,6 +228,7 @@ void TfrmTest::createControls()
     image(ImgHelp, "ImgHelp", {-2, 0, 1024, 718}, akTop | akBottom, false,
           QStringLiteral("Σύντομες οδηγίες"));
     ImgHelp->setStretch(true);
+    ImgHelp->setReleasedWhenHidden(true);
     ImgHelp->setAccessibleDescription(
         QStringLiteral("Επιλέξτε με το ποντίκι την απάντηση που θεωρείτε σωστή. Πατώντας το "
                        "κουμπί επιβεβαίωσης επικυρώνετε την απάντησή σας και περνάτε στην επόμενη "
@@ -239,6 +242,7 @@ void TfrmTest::createControls()
     image(imgBackground, "imgBackground", {3, 3, 1018, 738}, akLeft | akTop | akRight | akBottom,
           true, QStringLiteral("Αρχική σελίδα εξέτασης"));
     imgBackground->setStretch(true);
+    imgBackground->setReleasedWhenHidden(true);
     ProgressBar1 = new TProgressBar(this);
     design(ProgressBar1, "ProgressBar1", {752, 344, 178, 30}, akRight | akBottom, false);
     ProgressBar1->setAccessibleName(QStringLiteral("Χρόνος εξέτασης"));
@@ -422,6 +426,10 @@ void TfrmTest::setScreen(Screen screen)
         findChild<QWidget*>(QLatin1String(row.control), Qt::FindDirectChildrenOnly)
             ->setVisible(visibility == 'S');
     }
+    // Only the exam screen shows a question's picture, and the next exam
+    // sets its own.
+    if (screen != ExamScreen)
+        Eikona->clearPicture();
 }
 
 void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& emptyName)
@@ -458,6 +466,18 @@ void TfrmTest::closeEvent(QCloseEvent* event)
 }
 
 void TfrmTest::FormClose() {}
+
+void TfrmTest::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    // A hidden window keeps none of its pictures: they are read again at the
+    // next showing, which starts from the start screen anyway.
+    for (TImage* image : findChildren<TImage*>(Qt::FindDirectChildrenOnly))
+        image->releasePicture();
+    releaseBackingStore(this);
+}
 
 void TfrmTest::btnHelpClick()
 {

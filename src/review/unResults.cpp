@@ -6,10 +6,12 @@
 #include "review/FitText.h"
 #include "review/PictureBox.h"
 #include "review/ReviewSheet.h"
+#include "shell/WindowMemory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -369,6 +371,13 @@ void TfrmResults::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TfrmResults::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        releaseBackingStore(this);
 }
 
 void TfrmResults::closeEvent(QCloseEvent* event)

@@ -1,4 +1,5 @@
 #include "questionbank/FirebirdEnv.h"
+#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 
@@ -6,6 +7,7 @@ int main(int argc, char** argv)
 {
     // Before any thread exists, so that every thread inherits the mask.
     blockTerminationSignals();
+    tuneAllocator();
     // Before the application object: window names go through the locale.
     ensureUtf8CharacterType();
     TApplication app(argc, argv);

@@ -1,5 +1,8 @@
 #include "shell/unAbout.h"
 
+#include "shell/WindowMemory.h"
+
+#include <QHideEvent>
 #include <QKeyEvent>
 
 TAbout* About = nullptr;
@@ -100,6 +103,13 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
 void TAbout::btnOkClick()
 {
     close();
+}
+
+void TAbout::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    if (!event->spontaneous())
+        releaseBackingStore(this);
 }
 
 void TAbout::keyPressEvent(QKeyEvent* event)

@@ -22,6 +22,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 };
 
 extern TAbout* About;

@@ -23,13 +23,19 @@ class TPicture : public QWidget
 
 public:
     explicit TPicture(QWidget* parent = nullptr);
+    ~TPicture() override;
 
     void setPixmap(const QPixmap& pixmap);
     // Reads a picture file on a worker thread, so that its decoding overlaps
-    // whatever the program does next; it is waited for when first drawn or
-    // asked for. The size comes from the file's header at once.
+    // whatever the program does next, and keeps it only at the size it is
+    // drawn at; a new size is read again. The size comes from the file's
+    // header at once.
     void setPictureFile(const QString& path);
+    // The picture as held: for a file, already scaled to the drawn size.
+    // Waits for a reading under way.
     const QPixmap& pixmap() const;
+    // The picture's own size, in device independent pixels.
+    QSize pictureSize() const { return m_size; }
 
     // Where the picture is drawn at the current size, in widget coordinates.
     QRect pictureRect() const;
@@ -38,11 +44,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // The size in device pixels the file's picture is wanted at now.
+    QSize wantedSize() const;
+    // Starts reading the file's picture at the drawn size unless it is held
+    // or being read; a hidden box waits for its showing, where its size is
+    // known, unless evenHidden.
+    void readAtDrawnSize(bool evenHidden = false) const;
+    void readingDone(int reading);
+    bool takeReading() const;
+
     mutable QPixmap m_pixmap;
+    mutable QString m_pictureFile;
     mutable std::future<QImage> m_reading;
-    mutable QSize m_size; // device independent
+    mutable int m_readings = 0; // the last reading started
+    mutable QSize m_size;       // device independent
 };
 
 // The main window: the map, and the five commands shared by the menu and the

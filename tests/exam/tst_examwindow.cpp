@@ -456,6 +456,31 @@ private slots:
             QCOMPARE(image->accessibleName(), label);
     }
 
+    // A hidden window keeps neither its backing store nor the pictures it
+    // read; the full-window pictures go as soon as a screen hides them.
+    // Shown again, the window is painted whole with the same pictures.
+    void picturesAfterHiding()
+    {
+        const qint64 help = frmTest->ImgHelp->picture().cacheKey();
+        click(frmTest->btnHelp);
+        click(frmTest->btnBack);
+        QVERIFY(frmTest->ImgHelp->picture().cacheKey() != help);
+        const qint64 button = frmTest->btnStartEntry->picture().cacheKey();
+        QVERIFY(QTest::qWaitForWindowExposed(frmTest));
+        QCOMPARE(backingStoreShowsWindow(frmTest), QString());
+
+        click(frmTest->btnExit);
+        QCOMPARE(backingStoreReleased(frmTest), QString());
+        frmTest->show();
+        QVERIFY(QTest::qWaitForWindowExposed(frmTest));
+        QCOMPARE(backingStoreShowsWindow(frmTest), QString());
+        QVERIFY(frmTest->btnStartEntry->picture().cacheKey() != button);
+        for (TImage* image : {frmTest->imgBackground, frmTest->btnStartEntry, frmTest->ImgHelp})
+            QCOMPARE(image->picture().toImage().convertToFormat(QImage::Format_ARGB32),
+                     QImage(":/resources/exam/" + image->objectName() + ".png")
+                         .convertToFormat(QImage::Format_ARGB32));
+    }
+
     void helpAndBack()
     {
         QCOMPARE(screenShown(), QString("start"));
@@ -756,6 +781,13 @@ private slots:
             }
             click(frmTest->btnNext);
         }
+        // The picture is not kept past the exam.
+        for (int step = 0; step < 20 && Erotiseis[CurrentErotisi].Eikona == "0"; ++step)
+            click(frmTest->btnNext);
+        QVERIFY(!frmTest->Eikona->picture().isNull());
+        pressEscape();
+        QVERIFY(!frmTest->Eikona->isVisible());
+        QVERIFY(frmTest->Eikona->picture().isNull());
     }
 
     // The first question's picture missing: the exam does not start.

@@ -3,6 +3,7 @@
 #include "shell/Application.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDialog>
 #include <QPointer>
 #include <QStringList>
@@ -96,4 +97,32 @@ inline int modalCentreAllowance(QWidget* mainWindow)
     const QRect inner = mainWindow->geometry();
     const QRect frame = mainWindow->frameGeometry();
     return 2 + inner.left() - frame.left() + inner.top() - frame.top();
+}
+
+// Where a hidden window has given back its backing store, an empty text; else
+// what is wrong.
+inline QString backingStoreReleased(QWidget* window)
+{
+    if (window->isVisible())
+        return "the window is visible";
+    const QSize size = window->backingStore() ? window->backingStore()->size() : QSize();
+    return size.width() * size.height() <= 1
+               ? QString()
+               : QString("store of %1 x %2 pixels").arg(size.width()).arg(size.height());
+}
+
+// Lets a shown window paint as it does on its own and compares its backing
+// store with the window drawn afresh; an empty text where they agree.
+inline QString backingStoreShowsWindow(QWidget* window)
+{
+    QApplication::processEvents();
+    auto* store = dynamic_cast<QImage*>(window->backingStore()->paintDevice());
+    if (!store)
+        return "no image backing store";
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (store->size() != drawn.size())
+        return QString("store of %1 x %2 pixels").arg(store->width()).arg(store->height());
+    if (store->convertToFormat(QImage::Format_RGB32) != drawn)
+        return "the store differs from the window";
+    return {};
 }

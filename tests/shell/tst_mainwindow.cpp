@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStatusTipEvent>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -427,10 +428,12 @@ private slots:
         QFETCH(QSize, window);
         frmMain->resize(window);
         QApplication::sendPostedEvents();
-        const QSize own = frmMain->Image1->pixmap().size();
+        const QSize own = frmMain->Image1->pictureSize();
         QCOMPARE(own, QSize(933, 956));
         const QRect box = frmMain->Image1->rect();
         const QRect drawn = frmMain->Image1->pictureRect();
+        // Only the drawn pixels are held.
+        QCOMPARE(frmMain->Image1->pixmap().deviceIndependentSize().toSize(), drawn.size());
 
         // The picture box follows the window with a 2-pixel margin at the sides.
         const QPoint inClient = frmMain->Image1->mapTo(frmMain->centralWidget(), QPoint(0, 0));
@@ -448,6 +451,41 @@ private slots:
             QVERIFY(drawn.width() == box.width() || drawn.height() == box.height());
             QVERIFY(qAbs(drawn.width() * own.height() - drawn.height() * own.width()) <=
                     qMax(own.width(), own.height()));
+        }
+    }
+
+    // The map held at its drawn size looks as the whole picture drawn into its
+    // box does, before and after the window changes size.
+    void mapLooksAsWhole()
+    {
+        const QPixmap whole(":/resources/map.png");
+        for (const QSize window : {QSize(800, 600), QSize(1000, 900), QSize(820, 610)}) {
+            frmMain->resize(window);
+            QApplication::sendPostedEvents();
+            TPicture* map = frmMain->Image1;
+            map->pixmap();
+            QImage shown(map->size(), QImage::Format_ARGB32_Premultiplied);
+            shown.fill(Qt::white);
+            map->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+            QImage expected(map->size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::white);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawPixmap(map->pictureRect(), whole);
+            painter.end();
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                      qAbs(qBlue(a) - qBlue(b))});
+                }
+            }
+            QVERIFY2(worst <= 2, qPrintable(QString("window %1 x %2: a channel off by %3")
+                                                .arg(window.width())
+                                                .arg(window.height())
+                                                .arg(worst)));
         }
     }
 
@@ -569,7 +607,10 @@ private slots:
     {
         QFETCH(bool, titleBar);
         bool openAfter = true;
+        bool exposed = false;
         ModalWatcher watcher([&](QWidget* window) {
+            exposed = QTest::qWaitForWindowExposed(window);
+            QApplication::processEvents();
             if (titleBar)
                 window->close();
             else
@@ -578,7 +619,9 @@ private slots:
         });
         frmMain->ShowAbout->trigger();
         QVERIFY(watcher.seen);
+        QVERIFY(exposed);
         QVERIFY(!openAfter);
+        QCOMPARE(backingStoreReleased(About), QString());
     }
 
     void everyControlHasAccessibleName()

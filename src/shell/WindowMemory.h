@@ -1,0 +1,8 @@
+#pragma once
+
+class QWidget;
+
+// Gives back the pixels of a hidden window's backing store. The store is
+// sized anew and the whole window painted again at its next showing, as at
+// its first; nothing is painted into it while the window is hidden.
+void releaseBackingStore(QWidget* window);
