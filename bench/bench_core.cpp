@@ -56,6 +56,17 @@ void BM_PaperReopen(benchmark::State& state)
 }
 BENCHMARK(BM_PaperReopen)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
+// The answer query as the start-up opens it: every answer, fetched and indexed.
+void BM_AnswersOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        bank->sqlApantiseis.close();
+        bank->sqlApantiseis.open();
+    }
+    state.counters["rows"] = bank->sqlApantiseis.recordCount();
+}
+BENCHMARK(BM_AnswersOpen)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
 void BM_PaperDraw(benchmark::State& state)
 {
     prepareEntryPaper();

@@ -38,12 +38,12 @@ def num(value, sig=3):
         groups.insert(0, whole[-3:])
         whole = whole[:-3]
     text = ".".join([whole] + groups) + ("," + fraction if fraction else "")
-    return ("\u2212" if rounded < 0 else "") + text
+    return ("-" if rounded < 0 else "") + text
 
 
 def number_of(text):
     """The value of a number written by num()."""
-    return float(text.replace("\u2212", "-").replace(".", "").replace(",", "."))
+    return float(text.replace(".", "").replace(",", "."))
 
 
 def si(value, unit, sig=3):

@@ -380,11 +380,13 @@ void TSQLQuery::open()
     }
     while (query.next()) {
         for (int c = 0; c < columns; ++c) {
-            if (query.isNull(c)) {
+            // The driver's NULL is a null variant of the column's type; one
+            // call per field instead of asking isNull() first.
+            QVariant v = query.value(c);
+            if (v.isNull()) {
                 m_values.emplace_back();
                 continue;
             }
-            QVariant v = query.value(c);
             // BLOB text arrives as a UTF-8 byte array with a large buffer; keep
             // only the decoded text.
             if (v.typeId() == QMetaType::QByteArray)
@@ -477,6 +479,7 @@ const TSQLQuery::Index& TSQLQuery::indexFor(const QString& normalised)
     auto index = std::make_shared<Index>();
     index->fields = static_cast<int>(columns.size());
     const int rows = recordCount();
+    index->byInt.reserve(rows);
     // insert() replaces, so walk backwards to leave the first matching row in place.
     for (int row = rows - 1; row >= 0; --row) {
         IntKey key;

@@ -4,6 +4,7 @@
 #include "rtbank/BankFile.h"
 #include "rtbank/BankRules.h"
 #include "rtbank/RtbankCommand.h"
+#include "rtbank/Windows1253.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
 
@@ -349,13 +350,126 @@ private slots:
 
         QCOMPARE(
             columnsOf(out, QStringLiteral("EROTISEISN")),
-            QStringLiteral("AA:16:0:0:1 KEFALAIO:8:0:0:0 EROTISIAA:8:0:0:0 EROTISI:37:8191:4:0 "
-                           "EIKONA:37:800:4:0 ENTRY:8:0:0:0 KAT1:8:0:0:0 ENTRY_A:8:0:0:0 "
+            QStringLiteral("AA:16:0:0:1 KEFALAIO:8:0:0:0 EROTISIAA:8:0:0:0 EROTISI:37:8192:54:0 "
+                           "EIKONA:37:800:54:0 ENTRY:8:0:0:0 KAT1:8:0:0:0 ENTRY_A:8:0:0:0 "
                            "KAT1_A:8:0:0:0 read-only:1"));
         QCOMPARE(columnsOf(out, QStringLiteral("APANTISEISN")),
                  QStringLiteral("AA:16:0:0:1 EROTISIAA:16:0:0:0 APANTISIAA:16:0:0:0 "
-                                "APANTISI:37:8191:4:0 SOSTO:8:0:0:0 read-only:1"));
+                                "APANTISI:37:8192:54:0 SOSTO:8:0:0:0 read-only:1"));
         QCOMPARE(folderEntries(dir.path()), QStringList{"RT.FDB"});
+    }
+
+    void windows1253Characters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("firstOutside");
+        QTest::addRow("empty") << "" << -1;
+        QTest::addRow("ASCII with controls") << "Ohm 50\t\n'\"~" << -1;
+        QTest::addRow("Greek with tonos, dialytika, final sigma") << "Άλφα ΐ ΰ ϊ ϋ ς ώ Ώ ΅ ΄" << -1;
+        QTest::addRow("punctuation and signs") << "«€ — – … ‘’ “” • ™ µ ° ± ²»" << -1;
+        QTest::addRow("minus sign") << "Τάση −3 dB" << 5;
+        QTest::addRow("accented Latin") << "café" << 3;
+        QTest::addRow("unassigned capital after Ρ") << QString::fromUtf16(u"ΠΡ\u03A2") << 2;
+        QTest::addRow("C1 control of an unassigned byte") << QString::fromUtf16(u"a\u0081") << 1;
+        QTest::addRow("polytonic Greek") << "ἀρχή" << 0;
+        QTest::addRow("Cyrillic") << "Ом" << 0;
+        QTest::addRow("beyond 16 bits") << "a😀" << 1;
+        QTest::addRow("lone high surrogate") << QString(QChar(0xD83D)) << 0;
+    }
+
+    void windows1253Characters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, firstOutside);
+        QCOMPARE(firstOutsideWindows1253(QStringView(text)), qsizetype(firstOutside));
+    }
+
+    // The text columns follow the texts: WIN1253 when all of them are in
+    // windows-1253, UTF8 otherwise; the program reads both alike.
+    void buildChoosesTextColumns_data()
+    {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("columns");
+        QTest::addColumn<QString>("notice");
+        const QString win1253 = QStringLiteral("37:8192:54 37:800:54 37:8192:54");
+        const QString utf8 = QStringLiteral("37:8191:4 37:800:4 37:8191:4");
+        QTest::addRow("Greek and punctuation") << "Πόση είναι η «ισχύς» — σε W;"
+                                               << "Σχήμα_1"
+                                               << "3,5 µW ± 5 %" << win1253 << "";
+        QTest::addRow("minus sign in an answer") << "Πόσα dB;"
+                                                 << ""
+                                                 << "−3 dB" << utf8
+                                                 << "η απάντηση 1 της ερώτησης 5 έχει τον "
+                                                    "χαρακτήρα U+2212 «−»";
+        QTest::addRow("accented Latin in a picture name")
+            << "Ποιο σχήμα;"
+            << "café"
+            << "Α" << utf8 << "το όνομα εικόνας της ερώτησης 5 έχει τον χαρακτήρα U+00E9 «é»";
+        QTest::addRow("character beyond 16 bits in a text")
+            << "Τι δείχνει το 📡;"
+            << ""
+            << "Α" << utf8 << "το κείμενο της ερώτησης 5 έχει τον χαρακτήρα U+1F4E1 «📡»";
+    }
+
+    void buildChoosesTextColumns()
+    {
+        QFETCH(QString, question);
+        QFETCH(QString, picture);
+        QFETCH(QString, answer);
+        QFETCH(QString, columns);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("bank.rtq"));
+        QVERIFY(writeFile(source, rtq(5, question, {"-" + answer, "+Β"}, picture)));
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun run = runTool({QStringLiteral("build"), source, out});
+        QVERIFY2(run.status == RtbankOk, qPrintable(run.err));
+        if (notice.isEmpty())
+            QVERIFY2(!run.out.contains(QStringLiteral("UTF8")), qPrintable(run.out));
+        else
+            QVERIFY2(run.out.contains(notice), qPrintable(run.out));
+
+        QStringList declared;
+        for (const QString& column :
+             columnsOf(out, QStringLiteral("EROTISEISN")).split(u' ') +
+                 columnsOf(out, QStringLiteral("APANTISEISN")).split(u' ')) {
+            if (column.startsWith(QStringLiteral("EROTISI:")) ||
+                column.startsWith(QStringLiteral("EIKONA:")) ||
+                column.startsWith(QStringLiteral("APANTISI:")))
+                declared << column.section(u':', 1, 3);
+        }
+        QCOMPARE(declared.join(u' '), columns);
+
+        const BankRows rows = readBankFile(out);
+        QCOMPARE(rows.questions.size(), 1);
+        QCOMPARE(rows.questions[0].erotisi, question);
+        QCOMPARE(rows.questions[0].eikona, picture.isEmpty() ? QStringLiteral("0") : picture);
+        QCOMPARE(rows.answers.size(), 2);
+        QCOMPARE(rows.answers[0].apantisi, answer);
+    }
+
+    // Every character the table lets into a WIN1253 column is one the engine
+    // stores and gives back unchanged.
+    void windows1253TableAgreesWithTheEngine()
+    {
+        QString all;
+        for (char16_t c = 0x20; c < 0x10000 - 1; ++c) {
+            if (c != 0x7F && inWindows1253(c))
+                all += QChar(c);
+        }
+        // Printable ASCII and the 111 assigned bytes above 0x7F.
+        QCOMPARE(all.size(), 0x7F - 0x20 + 111);
+        BankRows rows = fullRows();
+        rows.questions[0].erotisi = all;
+        rows.answers[0].apantisi = all;
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        QVERIFY(!buildBankFile(rows, out, false));
+        const BankRows back = readBankFile(out);
+        QCOMPARE(back.questions[0].erotisi, all);
+        QCOMPARE(back.answers[0].apantisi, all);
     }
 
     void buildReadsFolderInNameOrder()
@@ -427,9 +541,10 @@ private slots:
                  int(RtbankOk));
         const QByteArray before = readFile(out);
 
-        // The text is wider than its column, so the inserts fail half-way.
+        // The text is wider than either form of its column, so the inserts
+        // fail half-way.
         BankRows rows = fullRows();
-        rows.questions[10].erotisi = QString(kTextColumnSize + 1, u'Ω');
+        rows.questions[10].erotisi = QString(kTextColumnSize + 2, u'Ω');
         for (const QString& target : {out, dir.filePath(QStringLiteral("new.FDB"))}) {
             bool failed = false;
             try {

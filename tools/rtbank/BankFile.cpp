@@ -8,6 +8,7 @@
 #include "questionbank/SqlQuery.h"
 #include "questionbank/rtdm.h"
 #include "rtbank/BankSource.h"
+#include "rtbank/Windows1253.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +28,33 @@
 
 namespace {
 
-const char* const kSchema[] = {
+// Texts in windows-1253 are stored in WIN1253 columns of the declared sizes,
+// a quarter of the width of UTF8 ones (which cannot hold 8192 characters);
+// the engine gives them to the program in UTF-8 all the same.
+const char* const kSchemaWin1253[] = {
+    "CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER, EROTISIAA INTEGER, "
+    "EROTISI VARCHAR(8192) CHARACTER SET WIN1253, EIKONA VARCHAR(800) CHARACTER SET WIN1253, "
+    "ENTRY INTEGER, KAT1 INTEGER, ENTRY_A INTEGER, KAT1_A INTEGER)",
+    "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, APANTISIAA BIGINT, "
+    "APANTISI VARCHAR(8192) CHARACTER SET WIN1253, SOSTO INTEGER)",
+};
+
+const char* const kSchemaUtf8[] = {
     "CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER, EROTISIAA INTEGER, "
     "EROTISI VARCHAR(8191) CHARACTER SET UTF8, EIKONA VARCHAR(800) CHARACTER SET UTF8, "
     "ENTRY INTEGER, KAT1 INTEGER, ENTRY_A INTEGER, KAT1_A INTEGER)",
     "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, APANTISIAA BIGINT, "
     "APANTISI VARCHAR(8191) CHARACTER SET UTF8, SOSTO INTEGER)",
 };
+
+// The character at text[at], joined with its low surrogate when it has one.
+char32_t characterAt(const QString& text, qsizetype at)
+{
+    const QChar c = text[at];
+    if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text[at + 1]);
+    return c.unicode();
+}
 
 [[noreturn]] void sqlFailure(const QString& what, const QSqlError& error)
 {
@@ -80,7 +101,7 @@ void insertRows(const QSqlDatabase& db, const char* statement, const QList<Row>&
     }
 }
 
-void fillBank(const QString& path, const BankRows& rows)
+void fillBank(const QString& path, const BankRows& rows, bool win1253)
 {
     const QString connection =
         QStringLiteral("rtbank-build-%1").arg(QRandomGenerator::global()->generate());
@@ -93,7 +114,7 @@ void fillBank(const QString& path, const BankRows& rows)
                 sqlFailure(QStringLiteral("Η σύνδεση με τη νέα βάση δεδομένων"), db.lastError());
             // Tables are created outside a transaction: the driver commits each
             // statement, and the inserts need the tables committed.
-            for (const char* statement : kSchema) {
+            for (const char* statement : win1253 ? kSchemaWin1253 : kSchemaUtf8) {
                 QSqlQuery ddl(db);
                 if (!ddl.exec(QString::fromLatin1(statement)))
                     sqlFailure(QStringLiteral("Η δημιουργία των πινάκων"), ddl.lastError());
@@ -151,7 +172,34 @@ template <typename Read> auto readTable(TSQLQuery& query, const QString& sql, Re
 
 } // namespace
 
-void buildBankFile(const BankRows& rows, const QString& outPath, bool replace)
+std::optional<OutsideWindows1253> firstOutsideWindows1253(const BankRows& rows)
+{
+    const auto check = [](const QString& text) -> std::optional<char32_t> {
+        const qsizetype at = firstOutsideWindows1253(QStringView(text));
+        if (at < 0)
+            return std::nullopt;
+        return characterAt(text, at);
+    };
+    for (const QuestionRow& q : rows.questions) {
+        if (const auto c = check(q.erotisi))
+            return OutsideWindows1253{QStringLiteral("το κείμενο της ερώτησης %1").arg(q.erotisiAA),
+                                      *c};
+        if (const auto c = check(q.eikona))
+            return OutsideWindows1253{
+                QStringLiteral("το όνομα εικόνας της ερώτησης %1").arg(q.erotisiAA), *c};
+    }
+    for (const AnswerRow& a : rows.answers) {
+        if (const auto c = check(a.apantisi)) {
+            return OutsideWindows1253{
+                QStringLiteral("η απάντηση %1 της ερώτησης %2").arg(a.apantisiAA).arg(a.erotisiAA),
+                *c};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OutsideWindows1253> buildBankFile(const BankRows& rows, const QString& outPath,
+                                                bool replace)
 {
     prepareFirebirdEnvironment();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
@@ -170,10 +218,11 @@ void buildBankFile(const BankRows& rows, const QString& outPath, bool replace)
         throw AppError(QStringLiteral("Ο φάκελος \"%1\" δεν υπάρχει").arg(out.absolutePath()));
     }
 
+    const std::optional<OutsideWindows1253> outside = firstOutsideWindows1253(rows);
     const QString temporary = temporaryPathBeside(out);
     try {
         FbAdmin::createDatabase(temporary);
-        fillBank(temporary, rows);
+        fillBank(temporary, rows, !outside);
         FbAdmin::setReadOnly(temporary);
         // A bank is data to hand out: readable by everyone, written by no one
         // but its owner (and the engine keeps it read-only anyway).
@@ -197,6 +246,7 @@ void buildBankFile(const BankRows& rows, const QString& outPath, bool replace)
         QFile::remove(temporary);
         throw;
     }
+    return outside;
 }
 
 BankRows readBankFile(const QString& path)

@@ -36,6 +36,7 @@ struct BankRows
 inline constexpr int kSostoCorrect = -1;
 // Picture name that means "no picture".
 inline constexpr char16_t kNoPicture[] = u"0";
-// Widest texts the bank's columns hold, in characters.
+// Widest texts a source may hold, in characters: what either form of the
+// bank's text columns holds (UTF8 8191, WIN1253 8192).
 inline constexpr int kTextColumnSize = 8191;
 inline constexpr int kPictureColumnSize = 800;

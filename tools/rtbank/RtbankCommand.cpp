@@ -118,9 +118,19 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
                    .arg(counted(errors.size(), u"σφάλμα", u"σφάλματα"));
         return RtbankFailed;
     }
-    buildBankFile(rows, positional[1], replace);
+    const std::optional<OutsideWindows1253> outside = buildBankFile(rows, positional[1], replace);
     out << QStringLiteral("Δημιουργήθηκε η τράπεζα \"%1\": %2.\n")
                .arg(positional[1], questionsAndAnswers(rows));
+    if (outside) {
+        out << QStringLiteral("Οι στήλες κειμένου είναι UTF8 (8191 και 800 χαρακτήρες) αντί για "
+                              "WIN1253 (8192 και 800), γιατί %1 έχει τον χαρακτήρα U+%2 «%3», "
+                              "που δεν υπάρχει στο windows-1253.\n")
+                   .arg(outside->where)
+                   .arg(QStringLiteral("%1")
+                            .arg(uint(outside->character), 4, 16, QLatin1Char('0'))
+                            .toUpper())
+                   .arg(QString::fromUcs4(&outside->character, 1));
+    }
     out << QStringLiteral("Επόμενο βήμα: rtbank check \"%1\" ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ, για τις ερωτήσεις "
                           "κάθε ενότητας του διαγωνίσματος και τις εικόνες.\n")
                .arg(positional[1]);
