@@ -151,8 +151,7 @@ void BM_ResultSheetParse(benchmark::State& state)
 {
     const QByteArray bytes = largeResultSheet(state.range(0) * 1000 * 1000);
     // The first parse of the process finds no memory the allocator kept from
-    // an earlier one; at 100 MB no parse does (blocks above glibc's mmap
-    // ceiling go back to the system when freed).
+    // an earlier one: every page of the cells is faulted in afresh.
     static double firstParseMs = -1;
     if (firstParseMs < 0) {
         QElapsedTimer cold;
