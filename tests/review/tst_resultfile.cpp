@@ -185,6 +185,20 @@ private slots:
             << QByteArray("t\r\n1|\r\n") << ResultSheet{{"t", ""}, {"1", ""}};
         QTest::addRow("line of blanks is a record")
             << QByteArray("t\r\n \r\n") << ResultSheet{{"t"}, {" "}};
+        // Bytes that are not UTF-8 read as the replacement character, field
+        // by field as in the whole text; a sequence the file ends in the
+        // middle of is no text at all.
+        const QString bad(QChar::ReplacementCharacter);
+        QTest::addRow("sequences cut short inside fields")
+            << QByteArray("t|u|v\r\n\xCE|\"a\xFF\"|\"b\xCE\"\r\n")
+            << ResultSheet{{"t", "u", "v"}, {bad, "a" + bad, "b" + bad}};
+        QTest::addRow("unfinished sequence at the end")
+            << QByteArray("t\r\nab\xE2\x82") << ResultSheet{{"t"}, {"ab"}};
+        QTest::addRow("unfinished sequence after a closing quote")
+            << QByteArray("t\r\n\"x\"\xCE") << ResultSheet{{"t"}, {"x"}};
+        QTest::addRow("second byte-order mark is text")
+            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFt|u\r\n")
+            << ResultSheet{{QChar(0xFEFF) + QString("t"), "u"}};
         QTest::addRow("empty file") << QByteArray() << ResultSheet{};
         QTest::addRow("only empty lines") << QByteArray("\r\n\n\r") << ResultSheet{};
     }
