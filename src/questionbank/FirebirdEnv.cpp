@@ -16,9 +16,7 @@
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <memory>
-#include <mutex>
 #include <sys/signalfd.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -29,14 +27,6 @@ std::unique_ptr<QTemporaryDir>& workDir()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
-}
-
-std::thread& engineWorker()
-{
-    // Never destroyed: a joinable thread's destructor ends the process, and
-    // exit handlers may still wait for it after static objects are gone.
-    static auto* worker = new std::thread;
-    return *worker;
 }
 
 sigset_t terminationSignals()
@@ -185,29 +175,11 @@ void reclaimTerminationSignals()
         sigaction(signal, &action, nullptr);
 }
 
-void startEngineWork(std::function<void()> work)
-{
-    waitForEngineWork();
-    // Here, not in the worker: it sets the locale and the environment.
-    prepareFirebirdEnvironment();
-    engineWorker() = std::thread(std::move(work));
-}
-
-void waitForEngineWork()
-{
-    std::thread& worker = engineWorker();
-    // The worker itself may end the process (exit() runs the fallback there).
-    if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
-        worker.join();
-}
-
 void shutdownFirebirdEngine()
 {
     static bool done = false;
     if (!done) {
         done = true;
-        // An attachment under way on the worker would outlive the engine.
-        waitForEngineWork();
         // Detach first: once the engine is down, a detach left to the
         // connection's destructor crashes inside the client library.
         for (const QString& name : QSqlDatabase::connectionNames()) {
@@ -236,7 +208,9 @@ void removeProcessWorkDir()
 
 void shutdownFirebirdEngineAtExit()
 {
-    // Reached from the engine worker as well as from the main thread.
-    static std::once_flag registered;
-    std::call_once(registered, [] { std::atexit([] { shutdownFirebirdEngine(); }); });
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    std::atexit([] { shutdownFirebirdEngine(); });
 }

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 // Prepares the process for the embedded Firebird engine. Safe to call often;
 // it acts once. Call it before the application object where possible, and
 // always before the first attachment.
@@ -49,18 +47,10 @@ int readTerminationSignal(int fd);
 // action back, so that a plain client such as the bank tool still ends.
 void reclaimTerminationSignals();
 
-// Engine work on a thread of its own, one at a time, started from the main
-// thread (which prepares the environment first). The thread has the
-// termination signals blocked like every other. work must not throw.
-void startEngineWork(std::function<void()> work);
-// Waits for the work started last; returns at once when there is none.
-void waitForEngineWork();
-
-// Shuts the engine down in an orderly way (engine work waited for, all
-// attachments closed, its threads stopped) and removes the private folder.
-// Must run before the process ends: left to the engine's own exit handler,
-// the shutdown unloads plugins while engine threads still run. Safe to call
-// more than once.
+// Shuts the engine down in an orderly way (all attachments closed, its
+// threads stopped) and removes the private folder. Must run before the
+// process ends: left to the engine's own exit handler, the shutdown unloads
+// plugins while engine threads still run. Safe to call more than once.
 void shutdownFirebirdEngine();
 
 // Removes the private folder at once, for a process that ends without

@@ -8,14 +8,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QThread>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <limits>
@@ -49,34 +46,13 @@ QString normaliseFieldList(const QString& keyFields)
     return names.join(u';');
 }
 
-// An attachment made by openAhead(). The main thread fills in the request
-// before the worker starts and reads the result after it has ended.
-struct OpenedAhead
-{
-    bool pending = false;
-    QString databaseName;
-    QString userName;
-    QString driverName;
-    bool opened = false;
-    QString qtConnection;
-    QString attachedPath;
-    std::unique_ptr<QTemporaryDir> copyDir;
-};
-
-OpenedAhead& openedAhead()
-{
-    static OpenedAhead ahead;
-    return ahead;
-}
-
 } // namespace
 
 QString TIBConnection::driverName = QStringLiteral("QIBASE");
 
 TIBConnection::TIBConnection(QString name) : m_name(std::move(name))
 {
-    // The engine worker makes connections too.
-    static std::atomic<int> serial{0};
+    static int serial = 0;
     m_qtConnection = QStringLiteral("%1#%2").arg(m_name).arg(++serial);
 }
 
@@ -99,86 +75,8 @@ QSqlDatabase TIBConnection::database() const
 
 void TIBConnection::open()
 {
-    if (connected() || takeOpenedAhead())
+    if (connected())
         return;
-    attach(driverName);
-}
-
-void TIBConnection::openAhead(const QString& databaseName, const QString& userName)
-{
-    dropOpenedAhead();
-    OpenedAhead& ahead = openedAhead();
-    ahead.pending = true;
-    ahead.databaseName = databaseName;
-    ahead.userName = userName;
-    ahead.driverName = driverName;
-    QThread* const owner = QThread::currentThread();
-    startEngineWork([databaseName, userName, driver = driverName, owner] {
-        TIBConnection connection(QStringLiteral("ahead"));
-        connection.databaseName = databaseName;
-        connection.userName = userName;
-        try {
-            connection.attach(driver);
-        } catch (...) {
-            return; // the open() that takes it over attaches again and reports
-        }
-        // Only the driver's own thread may use the connection.
-        connection.m_database.driver()->moveToThread(owner);
-        connection.m_database = QSqlDatabase();
-        OpenedAhead& result = openedAhead();
-        result.opened = true;
-        result.qtConnection = std::exchange(connection.m_qtConnection, QString());
-        result.attachedPath = connection.m_attachedPath;
-        result.copyDir = std::move(connection.m_copyDir);
-    });
-}
-
-bool TIBConnection::openedAheadPending()
-{
-    return openedAhead().pending;
-}
-
-void TIBConnection::dropOpenedAhead()
-{
-    OpenedAhead& ahead = openedAhead();
-    if (!ahead.pending)
-        return;
-    waitForEngineWork();
-    if (ahead.opened) {
-        TIBConnection unused(QStringLiteral("ahead"));
-        unused.m_qtConnection = ahead.qtConnection;
-        unused.m_copyDir = std::move(ahead.copyDir);
-        unused.close();
-    }
-    ahead = OpenedAhead();
-}
-
-bool TIBConnection::takeOpenedAhead()
-{
-    OpenedAhead& ahead = openedAhead();
-    if (!ahead.pending || ahead.databaseName != databaseName || ahead.userName != userName ||
-        ahead.driverName != driverName)
-        return false;
-    waitForEngineWork();
-    // Gone when the engine was shut down in between.
-    const QSqlDatabase db =
-        ahead.opened ? QSqlDatabase::database(ahead.qtConnection, false) : QSqlDatabase();
-    if (!db.isOpen()) {
-        dropOpenedAhead();
-        return false;
-    }
-    close();
-    m_qtConnection = ahead.qtConnection;
-    m_attachedPath = ahead.attachedPath;
-    m_copyDir = std::move(ahead.copyDir);
-    m_engineRefused = false;
-    m_database = db;
-    ahead = OpenedAhead();
-    return true;
-}
-
-void TIBConnection::attach(const QString& driver)
-{
     prepareFirebirdEnvironment();
     m_engineRefused = false;
 
@@ -199,7 +97,7 @@ void TIBConnection::attach(const QString& driver)
     }
 
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_qtConnection);
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName, m_qtConnection);
         // The plugin's metadata can be found while the plugin itself cannot
         // load, most often because the client library it needs is missing.
         if (!db.isValid()) {
@@ -211,7 +109,7 @@ void TIBConnection::attach(const QString& driver)
                     "Αναζητήθηκαν το πρόγραμμα οδήγησης %2 της Qt (libqsqlibase.so) και η "
                     "βιβλιοθήκη πελάτη libfbclient.so.2. Ελέγξτε την εγκατάσταση του "
                     "προγράμματος")
-                    .arg(m_name, driver));
+                    .arg(m_name, driverName));
         }
         db.setDatabaseName(m_attachedPath);
         db.setUserName(userName);

@@ -43,21 +43,7 @@ public:
     // see the missing-driver error.
     static QString driverName;
 
-    // Starts what open() does for this file and user on the engine's worker
-    // thread (startEngineWork()), so the engine starts while the caller goes
-    // on. The next open() of a connection for the same file, user and driver
-    // waits for it and takes the attachment over; when it failed, that open()
-    // attaches itself, so every error is reported as without it.
-    static void openAhead(const QString& databaseName, const QString& userName);
-    // An attachment started by openAhead() that no open() has taken yet.
-    static bool openedAheadPending();
-    // Waits for it and closes it if nobody took it.
-    static void dropOpenedAhead();
-
 private:
-    void attach(const QString& driver);
-    bool takeOpenedAhead();
-
     QString m_name;
     QString m_qtConnection;
     QString m_attachedPath;

@@ -8,8 +8,6 @@
 
 namespace {
 
-const QString kUser = QStringLiteral("SYSDBA");
-
 // The engine's own lines name a file and a system call; a user first needs to
 // hear which file is wrong and where the program looked for it.
 QString bankProblem(const QString& path, const QString& engineMessage)
@@ -63,7 +61,7 @@ Tdm::~Tdm()
 void Tdm::connectBank()
 {
     db.databaseName = dataPath(kBankTail);
-    db.userName = kUser;
+    db.userName = QStringLiteral("SYSDBA");
     try {
         db.open();
     } catch (const AppError& e) {
@@ -75,11 +73,6 @@ void Tdm::connectBank()
     }
     sqlErotiseis.open();
     sqlApantiseis.open();
-}
-
-void Tdm::connectBankAhead()
-{
-    TIBConnection::openAhead(dataPath(kBankTail), kUser);
 }
 
 void Tdm::selectErotiseis(const QString& statement)

@@ -25,9 +25,6 @@ public:
     // Connect: database name = current directory + "\Images\RT.FDB", user
     // SYSDBA, connect, open both queries. A failing step skips the rest.
     void connectBank();
-    // Starts the attachment connectBank() makes, as it would make it now, on
-    // the engine's worker thread; the next connectBank() takes it over.
-    static void connectBankAhead();
     // Replace the question query's statement (an exam type's question set).
     void selectErotiseis(const QString& statement);
     // Locate a question by id in the question query.

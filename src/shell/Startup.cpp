@@ -47,14 +47,6 @@ void destroyWindowSet()
 
 int runApplication(TApplication& app)
 {
-    // The engine starts on its own thread while the windows are built; the
-    // main window's show handler takes the attachment over. One nobody took
-    // (an error before the show) is closed on the way out, also by an exception.
-    Tdm::connectBankAhead();
-    struct DropUnused
-    {
-        ~DropUnused() { TIBConnection::dropOpenedAhead(); }
-    } dropUnused;
     app.setWindowIcon(QIcon(QStringLiteral(":/resources/appicon.png")));
     // The main window alone ends the program; the report box or a hidden
     // window closing must not.

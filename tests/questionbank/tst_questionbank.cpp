@@ -1,5 +1,4 @@
 #include "questionbank/AppError.h"
-#include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
@@ -7,7 +6,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -30,44 +28,6 @@ private:
         const QString error = appErrorText([&] { dm.connectBank(); });
         QDir::setCurrent(previous);
         return error;
-    }
-
-    // An Images folder whose RT.FDB is not a bank: make is "" (no Images
-    // folder), "folder" (no RT.FDB), "empty", "random" or "directory".
-    static bool makeUnusableBank(const QString& folder, const QString& make)
-    {
-        const QString images = folder + "/Images";
-        if (!make.isEmpty() && !QDir().mkpath(images))
-            return false;
-        if (make == "empty" || make == "random") {
-            QFile file(images + "/RT.FDB");
-            if (!file.open(QIODevice::WriteOnly))
-                return false;
-            QByteArray bytes;
-            for (int i = 0; make == "random" && i < 64 * 1024; ++i)
-                bytes += char((i * 7919 + 13) % 251);
-            return file.write(bytes) == bytes.size();
-        }
-        return make != "directory" || QDir().mkpath(images + "/RT.FDB");
-    }
-
-    // What a connectBank() in the current folder leaves: its error, the
-    // connection and both queries.
-    static QString connectOutcome(Tdm& dm)
-    {
-        const QString error = appErrorText([&] { dm.connectBank(); });
-        return error + QString("\nconnected %1, questions %2 (%3), answers %4 (%5)")
-                           .arg(dm.db.connected())
-                           .arg(dm.sqlErotiseis.active())
-                           .arg(dm.sqlErotiseis.recordCount())
-                           .arg(dm.sqlApantiseis.active())
-                           .arg(dm.sqlApantiseis.recordCount());
-    }
-
-    // The private bank copies of this process.
-    static QStringList bankCopies()
-    {
-        return QDir(processWorkDir()).entryList({"bank-*"}, QDir::Dirs);
     }
 
 private slots:
@@ -318,7 +278,19 @@ private slots:
         QFETCH(QString, make);
         QFETCH(QString, firstLine);
         QTemporaryDir dir;
-        QVERIFY(makeUnusableBank(dir.path(), make));
+        const QString images = dir.filePath("Images");
+        if (!make.isEmpty())
+            QVERIFY(QDir().mkpath(images));
+        if (make == "empty" || make == "random") {
+            QFile file(images + "/RT.FDB");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QByteArray bytes;
+            for (int i = 0; make == "random" && i < 64 * 1024; ++i)
+                bytes += char((i * 7919 + 13) % 251);
+            file.write(bytes);
+        }
+        if (make == "directory")
+            QVERIFY(QDir().mkpath(images + "/RT.FDB"));
 
         Tdm dm;
         const QStringList lines = connectIn(dm, dir.path()).split(u'\n');
@@ -328,109 +300,6 @@ private slots:
             QVERIFY2(lines[0].contains(dir.path()), qPrintable(lines[0]));
         QVERIFY2(lines[1].startsWith("db: "), qPrintable(lines.join(u'\n')));
         QVERIFY(!dm.db.connected());
-    }
-
-    // An attachment started ahead and taken over by connectBank() ends as the
-    // connectBank() alone does, errors included (the failed attachment is made
-    // again), whatever the folder holds.
-    void attachedAheadAsDirect_data()
-    {
-        QTest::addColumn<QString>("make");
-        QTest::addColumn<QString>("driver");
-        QTest::addRow("good bank") << "good"
-                                   << "QIBASE";
-        QTest::addRow("rows cannot be fetched") << "fetch error"
-                                                << "QIBASE";
-        QTest::addRow("no Images folder") << ""
-                                          << "QIBASE";
-        QTest::addRow("no RT.FDB") << "folder"
-                                   << "QIBASE";
-        QTest::addRow("empty file") << "empty"
-                                    << "QIBASE";
-        QTest::addRow("random bytes") << "random"
-                                      << "QIBASE";
-        QTest::addRow("a folder named RT.FDB") << "directory"
-                                               << "QIBASE";
-        QTest::addRow("driver missing") << "good"
-                                        << "QIBASE_ABSENT";
-    }
-    void attachedAheadAsDirect()
-    {
-        QFETCH(QString, make);
-        QFETCH(QString, driver);
-        QTemporaryDir dir;
-        QString folder = dir.path();
-        if (make == "good")
-            folder = m_work.path();
-        else if (make == "fetch error")
-            QVERIFY(makeBankFolder(folder, FixtureDb::dataFile("fetch_error_bank.sql")).isEmpty());
-        else
-            QVERIFY(makeUnusableBank(folder, make));
-        TIBConnection::driverName = driver;
-        QVERIFY(QDir::setCurrent(folder));
-
-        QString direct;
-        {
-            Tdm dm;
-            direct = connectOutcome(dm);
-        }
-        Tdm::connectBankAhead();
-        QVERIFY(TIBConnection::openedAheadPending());
-        QString ahead;
-        {
-            Tdm dm;
-            ahead = connectOutcome(dm);
-            QVERIFY(!TIBConnection::openedAheadPending());
-        }
-        QVERIFY(QDir::setCurrent(m_work.path()));
-        QCOMPARE(ahead, direct);
-        // No error text before the first line break: connected.
-        QCOMPARE(direct.startsWith('\n'), make == "good" && driver == "QIBASE");
-        QVERIFY(bankCopies().isEmpty());
-    }
-
-    // The attachment made on the engine's thread serves this thread: new
-    // statements, a disconnect that removes its copy, a new connect.
-    void attachedAheadIsTakenOver()
-    {
-        const QStringList connections = QSqlDatabase::connectionNames();
-        Tdm::connectBankAhead();
-        Tdm dm;
-        dm.connectBank();
-        QVERIFY(!TIBConnection::openedAheadPending());
-        // Its Qt connection, not one of its own.
-        QVERIFY(dm.db.database().connectionName().startsWith("ahead#"));
-        const QString copy = dm.db.attachedPath();
-        QVERIFY2(copy.startsWith(processWorkDir() + "/bank-"), qPrintable(copy));
-        QCOMPARE(QSqlDatabase::connectionNames().size(), connections.size() + 1);
-        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE ENTRY=1;");
-        QVERIFY(dm.findErotisi(10));
-        QVERIFY(!dm.findErotisi(700));
-
-        dm.disconnectBank();
-        QVERIFY(!dm.db.connected());
-        QVERIFY(!QFileInfo::exists(copy));
-        QCOMPARE(QSqlDatabase::connectionNames(), connections);
-        dm.connectBank();
-        QVERIFY(dm.findApantisi(10, 2));
-        QVERIFY(dm.db.attachedPath() != copy);
-    }
-
-    // One started for another folder is left alone by connectBank() and
-    // closed, copy and all, when dropped.
-    void attachedAheadForAnotherFolderIsDropped()
-    {
-        const QStringList connections = QSqlDatabase::connectionNames();
-        Tdm::connectBankAhead();
-        QTemporaryDir elsewhere;
-        Tdm dm;
-        QVERIFY(connectIn(dm, elsewhere.path()).contains("δεν βρέθηκε"));
-        QVERIFY(TIBConnection::openedAheadPending());
-        TIBConnection::dropOpenedAhead();
-        QVERIFY(!TIBConnection::openedAheadPending());
-        QCOMPARE(QSqlDatabase::connectionNames(), connections);
-        QVERIFY(bankCopies().isEmpty());
-        TIBConnection::dropOpenedAhead(); // with none pending
     }
 
     void disconnectClosesQueries()

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -106,8 +105,6 @@ private slots:
         // The run destroys its objects when the event loop returns.
         for (QObject* object : globals())
             QVERIFY(!object);
-        QVERIFY(!TIBConnection::openedAheadPending());
-        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
     void closingMainWindowEndsRun()
@@ -124,9 +121,6 @@ private slots:
         QVERIFY(connectedWhileRunning);
         QVERIFY(recorder.reports.isEmpty());
         QVERIFY(!dm);
-        // Nothing the run attached, ahead or not, is left open.
-        QVERIFY(!TIBConnection::openedAheadPending());
-        QVERIFY(QSqlDatabase::connectionNames().isEmpty());
     }
 
     // A whole run in a child of this test, whose report answers Abort.
