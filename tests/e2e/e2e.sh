@@ -283,8 +283,21 @@ reference() {
     sleep 0.1
   done
   [[ -n "$line" ]] || fail "e2e_textprobe shows no window"
-  sleep 0.3
-  import -window "${line%% *}" "$file"
+  # Mapped is not drawn: a slow build (the sanitizers) may still show an
+  # empty window. Taken once two pictures in a row agree and hold text.
+  local previous="$SESSION/reference-previous.png" drawn=""
+  for _ in $(seq 50); do
+    sleep 0.1
+    import -window "${line%% *}" "$file" 2>/dev/null || continue
+    if [[ $(convert "$file" -format '%k' info: 2>/dev/null) -gt 2 ]] &&
+      [[ -f "$previous" ]] && compare -metric AE "$file" "$previous" null: 2>/dev/null; then
+      drawn=1
+      break
+    fi
+    cp "$file" "$previous"
+  done
+  rm -f "$previous"
+  [[ -n "$drawn" ]] || fail "e2e_textprobe does not draw \"$text\""
   kill "$PROBE_PID"
   wait "$PROBE_PID" 2>/dev/null || true
   PROBE_PID=""
