@@ -168,6 +168,7 @@ void setWindowColour(QWidget* widget, const QColor& colour)
 TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmTest"));
+    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Προσομοίωση  εξετάσεων άδειας ραδιοερασιτέχνη."));
     setAccessibleName(windowTitle());
     // No title-bar buttons, above other windows.
@@ -476,7 +477,6 @@ void TfrmTest::hideEvent(QHideEvent* event)
     // next showing, which starts from the start screen anyway.
     for (TImage* image : findChildren<TImage*>(Qt::FindDirectChildrenOnly))
         image->releasePicture();
-    releaseBackingStore(this);
 }
 
 void TfrmTest::btnHelpClick()

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHeaderView>
-#include <QHideEvent>
 #include <QKeyEvent>
 #include <QShowEvent>
 
@@ -86,6 +85,7 @@ constexpr int kCellTextRole = Qt::UserRole;
 TfrmResults::TfrmResults(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmResults"));
+    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Λανθασμένες Απαντήσεις"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -371,13 +371,6 @@ void TfrmResults::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-}
-
-void TfrmResults::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        releaseBackingStore(this);
 }
 
 void TfrmResults::closeEvent(QCloseEvent* event)

@@ -6,3 +6,6 @@ class QWidget;
 // sized anew and the whole window painted again at its next showing, as at
 // its first; nothing is painted into it while the window is hidden.
 void releaseBackingStore(QWidget* window);
+
+// Does the same each time the window is hidden (not when it is only minimised).
+void releaseBackingStoreWhenHidden(QWidget* window);

@@ -2,7 +2,6 @@
 
 #include "shell/WindowMemory.h"
 
-#include <QHideEvent>
 #include <QKeyEvent>
 
 TAbout* About = nullptr;
@@ -60,6 +59,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 TAbout::TAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("About"));
+    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Πληροφορίες"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -103,13 +103,6 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
 void TAbout::btnOkClick()
 {
     close();
-}
-
-void TAbout::hideEvent(QHideEvent* event)
-{
-    QDialog::hideEvent(event);
-    if (!event->spontaneous())
-        releaseBackingStore(this);
 }
 
 void TAbout::keyPressEvent(QKeyEvent* event)

@@ -22,7 +22,6 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 };
 
 extern TAbout* About;

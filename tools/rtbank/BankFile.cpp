@@ -31,21 +31,20 @@ namespace {
 // Texts in windows-1253 are stored in WIN1253 columns of the declared sizes,
 // a quarter of the width of UTF8 ones (which cannot hold 8192 characters);
 // the engine gives them to the program in UTF-8 all the same.
-const char* const kSchemaWin1253[] = {
-    "CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER, EROTISIAA INTEGER, "
-    "EROTISI VARCHAR(8192) CHARACTER SET WIN1253, EIKONA VARCHAR(800) CHARACTER SET WIN1253, "
-    "ENTRY INTEGER, KAT1 INTEGER, ENTRY_A INTEGER, KAT1_A INTEGER)",
-    "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, APANTISIAA BIGINT, "
-    "APANTISI VARCHAR(8192) CHARACTER SET WIN1253, SOSTO INTEGER)",
-};
-
-const char* const kSchemaUtf8[] = {
-    "CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER, EROTISIAA INTEGER, "
-    "EROTISI VARCHAR(8191) CHARACTER SET UTF8, EIKONA VARCHAR(800) CHARACTER SET UTF8, "
-    "ENTRY INTEGER, KAT1 INTEGER, ENTRY_A INTEGER, KAT1_A INTEGER)",
-    "CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, APANTISIAA BIGINT, "
-    "APANTISI VARCHAR(8191) CHARACTER SET UTF8, SOSTO INTEGER)",
-};
+QStringList schema(bool win1253)
+{
+    const QString text = win1253 ? QStringLiteral("VARCHAR(8192) CHARACTER SET WIN1253")
+                                 : QStringLiteral("VARCHAR(8191) CHARACTER SET UTF8");
+    const QString picture = win1253 ? QStringLiteral("VARCHAR(800) CHARACTER SET WIN1253")
+                                    : QStringLiteral("VARCHAR(800) CHARACTER SET UTF8");
+    return {QStringLiteral("CREATE TABLE EROTISEISN (AA BIGINT NOT NULL, KEFALAIO INTEGER, "
+                           "EROTISIAA INTEGER, EROTISI %1, EIKONA %2, ENTRY INTEGER, KAT1 INTEGER, "
+                           "ENTRY_A INTEGER, KAT1_A INTEGER)")
+                .arg(text, picture),
+            QStringLiteral("CREATE TABLE apantiseisN (AA BIGINT NOT NULL, EROTISIAA BIGINT, "
+                           "APANTISIAA BIGINT, APANTISI %1, SOSTO INTEGER)")
+                .arg(text)};
+}
 
 // The character at text[at], joined with its low surrogate when it has one.
 char32_t characterAt(const QString& text, qsizetype at)
@@ -114,9 +113,9 @@ void fillBank(const QString& path, const BankRows& rows, bool win1253)
                 sqlFailure(QStringLiteral("Η σύνδεση με τη νέα βάση δεδομένων"), db.lastError());
             // Tables are created outside a transaction: the driver commits each
             // statement, and the inserts need the tables committed.
-            for (const char* statement : win1253 ? kSchemaWin1253 : kSchemaUtf8) {
+            for (const QString& statement : schema(win1253)) {
                 QSqlQuery ddl(db);
-                if (!ddl.exec(QString::fromLatin1(statement)))
+                if (!ddl.exec(statement))
                     sqlFailure(QStringLiteral("Η δημιουργία των πινάκων"), ddl.lastError());
             }
             if (!db.transaction())
