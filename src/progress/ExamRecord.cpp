@@ -1,0 +1,14 @@
+#include "progress/ExamRecord.h"
+
+QString examEndName(ExamEnd end)
+{
+    switch (end) {
+    case ExamEnd::Clock:
+        return QStringLiteral("clock");
+    case ExamEnd::LastConfirmation:
+        return QStringLiteral("last_confirmation");
+    case ExamEnd::Escape:
+        break;
+    }
+    return QStringLiteral("escape");
+}

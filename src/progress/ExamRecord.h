@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// How an exam ended: the clock ran out, the last open question was confirmed,
+// or the candidate pressed Escape.
+enum class ExamEnd
+{
+    Clock,
+    LastConfirmation,
+    Escape,
+};
+
+// One question of a finished exam as the store keeps it. The texts and the
+// key identify the question's version (see questionVersionHash()).
+struct RecordedQuestion
+{
+    int position = 0;  // 1 to the paper's length
+    int erotisiAA = 0; // the bank's question id
+    int kefalaio = 0;
+    QString erotisi;
+    QString eikona;
+    std::array<QString, 4> apantiseis; // answers 1 to 4; an absent one is empty
+    int sosto = 0;                     // correct answer 1 to 4, 0 when the bank marks none
+    int epilogi = 0;                   // marked answer 1 to 4, 0 when none
+    bool confirmed = false;
+    int secondsShown = 0; // clock ticks credited to this question
+    int timesShown = 0;
+};
+
+// A finished exam, filled by the exam window when it ends and handed to
+// ProgressStore::record(). No widget, no bank: a plain value.
+struct ExamRecord
+{
+    QDateTime started; // UTC
+    QDateTime ended;   // UTC
+    int examType = 0;  // 1 to 4
+    int correct = 0;
+    int percentage = 0;
+    bool passed = false;
+    int clockSeconds = 0;
+    ExamEnd endedBy = ExamEnd::Escape;
+    std::vector<RecordedQuestion> questions;
+};
+
+// The store's name of each way an exam ends ("clock", "last_confirmation",
+// "escape").
+QString examEndName(ExamEnd end);
