@@ -23,7 +23,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/src/resources/appicon.png
   RENAME aitherodromos.png)
 
 # Debian's documentation folder: copyright, the changelog compressed as
-# Debian policy asks, and the bank source format that rtbank --help names.
+# Debian policy asks, the bank source format that rtbank --help names, and
+# the progress store's format for those who read it with other tools.
 set(AITHERODROMOS_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/aitherodromos)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in
   ${CMAKE_BINARY_DIR}/packaging/copyright @ONLY)
@@ -44,6 +45,7 @@ install(FILES
   ${CMAKE_BINARY_DIR}/packaging/copyright
   ${AITHERODROMOS_CHANGELOG}
   ${PROJECT_SOURCE_DIR}/docs/bank-format.md
+  ${PROJECT_SOURCE_DIR}/docs/progress-format.md
   DESTINATION ${AITHERODROMOS_DOC_DIR})
 
 set(CPACK_PACKAGE_NAME aitherodromos)
@@ -61,10 +63,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Draws random exam papers from a Firebird question bank, times them, scores
 them and replays the wrong answers. All texts are in Greek.")
-# The Qt SQL driver and the embedded Firebird engine are loaded at run time,
+# The Qt SQL drivers and the embedded Firebird engine are loaded at run time,
 # so they are named here rather than found from the program's libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-ibase (>= 6.4), libfbclient2, firebird3.0-server-core, fonts-dejavu-core")
+  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-ibase (>= 6.4), libqt6sql6-sqlite (>= 6.4), libfbclient2, firebird3.0-server-core, fonts-dejavu-core")
 # xdg-open hands the regulation document to the desktop's viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")

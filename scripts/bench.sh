@@ -49,3 +49,6 @@ done
 echo "== 4, 5, 6: question display, review window, exam clock"
 "$BUILD/bench/bench_gui" "${agg[@]}" --benchmark_filter="$gui_filter" \
   --benchmark_out="$OUT/gui.json" --benchmark_out_format=json
+echo "== 7: progress store: recording an exam, first opening, the bank's questions"
+"$BUILD/bench/bench_progress" "${agg[@]}" \
+  --benchmark_out="$OUT/progress.json" --benchmark_out_format=json

@@ -7,6 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev firebird3.0-utils
+  libqt6sql6-sqlite  # the progress store, Images/Proodos.db
   fonts-dejavu-core
   util-linux
   xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it

@@ -16,7 +16,7 @@ fail() {
 }
 
 DOC="$ROOT/usr/share/doc/aitherodromos"
-for f in copyright changelog.gz bank-format.md; do
+for f in copyright changelog.gz bank-format.md progress-format.md; do
   [[ -s "$DOC/$f" ]] || fail "$DOC/$f is missing or empty"
 done
 if [[ -s "$DOC/changelog.gz" ]]; then
@@ -33,6 +33,8 @@ fi
 # Opening the regulation document goes through xdg-open.
 relations="$(grep -E 'CPACK_DEBIAN_PACKAGE_(DEPENDS|RECOMMENDS)' "$BUILD/CPackConfig.cmake")"
 grep -q 'xdg-utils' <<< "$relations" || fail "the package neither depends on nor recommends xdg-utils"
+# The progress store is opened through Qt's SQLite driver, a plugin loaded at run time.
+grep -q 'libqt6sql6-sqlite' <<< "$relations" || fail "the package does not depend on libqt6sql6-sqlite"
 
 if [[ $failures -gt 0 ]]; then
   exit 1

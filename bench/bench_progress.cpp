@@ -1,0 +1,156 @@
+// The progress store's costs: recording a finished 100-question exam of the
+// demo bank's questions (one transaction, synced), the store's first opening,
+// and reading every question of the bank for the study features.
+#include "BenchSupport.h"
+
+#include "progress/ProgressStore.h"
+#include "questionbank/BankCatalogue.h"
+#include "questionbank/FirebirdEnv.h"
+#include "questionbank/rtdm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+
+namespace {
+
+Tdm* bank = nullptr;
+std::unique_ptr<BankCatalogue> catalogue;
+
+// A finished exam of 100 questions of the bank, marked at random; edition
+// changes every text, which makes each question a version the store has not seen.
+ExamRecord demoExam(std::mt19937& generator, int edition = 0)
+{
+    const std::vector<BankQuestion>& all = catalogue->questions();
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), generator);
+    ExamRecord exam;
+    exam.started = QDateTime(QDate(2026, 11, 2), QTime(9, 30), QTimeZone::utc());
+    exam.examType = 1;
+    for (int position = 1; position <= 100; ++position) {
+        const BankQuestion& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
+        RecordedQuestion q;
+        q.position = position;
+        q.erotisiAA = b.erotisiAA;
+        q.kefalaio = b.kefalaio;
+        q.erotisi = edition ? b.erotisi + QString::number(edition) : b.erotisi;
+        q.eikona = b.eikona;
+        q.apantiseis = b.apantiseis;
+        q.sosto = b.sosto;
+        q.epilogi = static_cast<int>(generator() % 5);
+        q.confirmed = q.epilogi != 0;
+        q.secondsShown = 20 + static_cast<int>(generator() % 100);
+        q.timesShown = 1 + static_cast<int>(generator() % 3);
+        exam.clockSeconds += q.secondsShown;
+        exam.correct += q.epilogi == q.sosto ? 1 : 0;
+        exam.questions.push_back(std::move(q));
+    }
+    exam.percentage = exam.correct;
+    exam.passed = exam.correct >= 80;
+    exam.ended = exam.started.addSecs(exam.clockSeconds);
+    exam.endedBy = ExamEnd::LastConfirmation;
+    return exam;
+}
+
+// A store in a folder of its own holding `earlier` exams already.
+std::unique_ptr<ProgressStore> filledStore(const QString& path, int earlier)
+{
+    auto store = std::make_unique<ProgressStore>(path);
+    std::mt19937 generator(7);
+    for (int i = 0; i < earlier; ++i)
+        store->record(demoExam(generator));
+    return store;
+}
+
+// The usual case: the questions were seen in earlier exams. Arg: earlier exams.
+void BM_RecordExam(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto store = filledStore(dir.filePath("Proodos.db"), static_cast<int>(state.range(0)));
+    std::mt19937 generator(11);
+    std::vector<ExamRecord> exams;
+    for (int i = 0; i < 64; ++i)
+        exams.push_back(demoExam(generator));
+    size_t next = 0;
+    for (auto _ : state) {
+        if (store->record(exams[next++ % exams.size()]) != ProgressStore::Outcome::Stored)
+            state.SkipWithError("not stored");
+    }
+}
+BENCHMARK(BM_RecordExam)->Arg(10)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// After a new edition of the bank: 100 versions to add as well.
+void BM_RecordExamNewVersions(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto store = filledStore(dir.filePath("Proodos.db"), 10);
+    std::mt19937 generator(13);
+    int edition = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const ExamRecord exam = demoExam(generator, ++edition);
+        state.ResumeTiming();
+        if (store->record(exam) != ProgressStore::Outcome::Stored)
+            state.SkipWithError("not stored");
+    }
+}
+BENCHMARK(BM_RecordExamNewVersions)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// The first exam of a run: the store opened (a file of 1000 exams), then the exam recorded.
+void BM_FirstRecordOfARun(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Proodos.db");
+    filledStore(path, 1000);
+    std::mt19937 generator(17);
+    const ExamRecord exam = demoExam(generator);
+    for (auto _ : state) {
+        auto store = std::make_unique<ProgressStore>(path);
+        if (store->record(exam) != ProgressStore::Outcome::Stored)
+            state.SkipWithError("not stored");
+        state.PauseTiming(); // closing checkpoints the WAL: the end of a run
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstRecordOfARun)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// Every question of the bank, read at the first need of a study window.
+void BM_BankCatalogue(benchmark::State& state)
+{
+    for (auto _ : state) {
+        catalogue->clear();
+        benchmark::DoNotOptimize(catalogue->questions().size());
+    }
+    state.counters["questions"] = static_cast<double>(catalogue->questions().size());
+}
+BENCHMARK(BM_BankCatalogue)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    blockTerminationSignals();
+    ensureUtf8CharacterType();
+    QCoreApplication app(argc, argv);
+    const auto folder = enterDemoCopy();
+    benchmark::Initialize(&argc, argv);
+    bank = new Tdm();
+    bank->connectBank();
+    catalogue = std::make_unique<BankCatalogue>(*bank);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    catalogue.reset();
+    delete bank;
+    shutdownFirebirdEngine();
+    return 0;
+}

@@ -1,0 +1,130 @@
+#include "exam/PaperLoad.h"
+#include "exam/unTestState.h"
+#include "questionbank/BankCatalogue.h"
+#include "questionbank/rtdm.h"
+#include "testutil/AppErrorText.h"
+#include "testutil/FixtureDb.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// Every question of the bank, read beside the data module's queries.
+class TestBankCatalogue : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_work;
+    QString m_previousDir;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_work.isValid());
+        m_previousDir = QDir::currentPath();
+        // The small bank plus a question with no answers at all.
+        const QString error = makeBankFolder(
+            m_work.path(), FixtureDb::schemaSql() + FixtureDb::dataFile("small_bank.sql") +
+                               FixtureDb::questionRow(5, 4, 810, "Χωρίς απαντήσεις", "0", 0, 0, 0, 1));
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QDir::setCurrent(m_work.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(m_previousDir); }
+
+    void everyQuestionWhateverTheQueryHolds()
+    {
+        Tdm dm;
+        dm.connectBank();
+        // An exam of type 4 narrows the question query to two questions.
+        dm.selectErotiseis("SELECT * FROM EROTISEISN WHERE KAT1_A=1;");
+        QCOMPARE(dm.sqlErotiseis.recordCount(), 2);
+        QVERIFY(dm.findErotisi(810));
+        const QString statement = dm.sqlErotiseis.sql;
+
+        BankCatalogue catalogue(dm);
+        QList<int> ids;
+        for (const BankQuestion& q : catalogue.questions())
+            ids << q.erotisiAA;
+        QCOMPARE(ids, QList<int>({10, 600, 700, 800, 810}));
+
+        // The data module's queries are as they were: statement, rows, current row.
+        QCOMPARE(dm.sqlErotiseis.sql, statement);
+        QCOMPARE(dm.sqlErotiseis.recordCount(), 2);
+        QCOMPARE(dm.sqlErotiseis.fieldAsInteger("EROTISIAA"), 810);
+        QVERIFY(dm.sqlApantiseis.active());
+    }
+
+    void questionsAsTheExamReadsThem_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("kefalaio");
+        QTest::addColumn<QString>("eikona");
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("sosto");
+        QTest::addRow("first row of an answer number wins, key 2")
+            << 10 << 1 << "0" << QStringList{"10 Ω", "100 Ω", "1 kΩ", "10 kΩ"} << 2;
+        QTest::addRow("two answers, a picture")
+            << 600 << 2 << "qrz" << QStringList{"Ποιος με καλεί;", "Ποιο είναι το σήμα μου;", "", ""}
+            << 2;
+        QTest::addRow("NULLs read as empty and 0") << 700 << 0 << "" << QStringList{"", "Β", "", ""}
+                                                   << 2;
+        QTest::addRow("no answers") << 810 << 4 << "0" << QStringList{"", "", "", ""} << 0;
+    }
+
+    // The same texts and key as a slot loaded for an exam, so that both give
+    // one version of the question in the progress store.
+    void questionsAsTheExamReadsThem()
+    {
+        QFETCH(int, id);
+        QFETCH(int, kefalaio);
+        QFETCH(QString, eikona);
+        QFETCH(QStringList, answers);
+        QFETCH(int, sosto);
+        Tdm dm;
+        dm.connectBank();
+        BankCatalogue catalogue(dm);
+        const BankQuestion* q = catalogue.find(id);
+        QVERIFY(q);
+        QCOMPARE(q->erotisiAA, id);
+        QCOMPARE(q->kefalaio, kefalaio);
+        QCOMPARE(q->eikona, eikona);
+        QCOMPARE(QStringList(q->apantiseis.begin(), q->apantiseis.end()), answers);
+        QCOMPARE(q->sosto, sosto);
+
+        resetExamStateForTesting();
+        ErotiseisCount = 1;
+        Erotiseis[1].ErotisiAA = id;
+        FillErotiseis(dm);
+        const TErotisi& slot = Erotiseis[1];
+        QCOMPARE(q->erotisi, slot.Erotisi);
+        QCOMPARE(q->eikona, slot.Eikona);
+        QCOMPARE(q->kefalaio, slot.Kefalaio);
+        for (int k = 1; k <= 4; ++k)
+            QCOMPARE(q->apantiseis[static_cast<size_t>(k - 1)], slot.Apantisi[static_cast<size_t>(k)]);
+        QCOMPARE(q->sosto, slot.Sosto);
+        QVERIFY(!catalogue.find(11));
+    }
+
+    void aBankThatCannotBeReadIsReportedEachTime()
+    {
+        Tdm dm;
+        const QString empty = QDir::currentPath() + "/nowhere";
+        QVERIFY(QDir().mkpath(empty));
+        QDir::setCurrent(empty);
+        QVERIFY(!appErrorText([&] { dm.connectBank(); }).isEmpty());
+        BankCatalogue catalogue(dm);
+        for (int i = 0; i < 2; ++i) {
+            const QString error = appErrorText([&] { catalogue.questions(); });
+            QVERIFY2(error.contains("RT.FDB"), qPrintable(error));
+        }
+        QDir::setCurrent(m_work.path());
+        // Once the bank is there, the next call reads it.
+        dm.connectBank();
+        QCOMPARE(catalogue.questions().size(), size_t(5));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBankCatalogue)
+#include "tst_bankcatalogue.moc"
