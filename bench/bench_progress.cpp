@@ -57,7 +57,7 @@ ExamRecord demoExam(std::mt19937& generator, int edition = 0)
     exam.percentage = exam.correct;
     exam.passed = exam.correct >= 80;
     exam.ended = exam.started.addSecs(exam.clockSeconds);
-    exam.endedBy = ExamEnd::LastConfirmation;
+    exam.endedBy = ExamRecord::End::LastConfirmation;
     return exam;
 }
 

@@ -1,13 +1,13 @@
 #include "progress/ExamRecord.h"
 
-QString examEndName(ExamEnd end)
+QString endName(ExamRecord::End end)
 {
     switch (end) {
-    case ExamEnd::Clock:
+    case ExamRecord::End::Clock:
         return QStringLiteral("clock");
-    case ExamEnd::LastConfirmation:
+    case ExamRecord::End::LastConfirmation:
         return QStringLiteral("last_confirmation");
-    case ExamEnd::Escape:
+    case ExamRecord::End::Escape:
         break;
     }
     return QStringLiteral("escape");

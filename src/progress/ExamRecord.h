@@ -6,15 +6,6 @@
 #include <array>
 #include <vector>
 
-// How an exam ended: the clock ran out, the last open question was confirmed,
-// or the candidate pressed Escape.
-enum class ExamEnd
-{
-    Clock,
-    LastConfirmation,
-    Escape,
-};
-
 // One question of a finished exam as the store keeps it. The texts and the
 // key identify the question's version (see questionVersionHash()).
 struct RecordedQuestion
@@ -36,6 +27,15 @@ struct RecordedQuestion
 // ProgressStore::record(). No widget, no bank: a plain value.
 struct ExamRecord
 {
+    // How the exam ended: the clock ran out, the last open question was
+    // confirmed, or the candidate pressed Escape.
+    enum class End
+    {
+        Clock,
+        LastConfirmation,
+        Escape,
+    };
+
     QDateTime started; // UTC
     QDateTime ended;   // UTC
     int examType = 0;  // 1 to 4
@@ -43,10 +43,10 @@ struct ExamRecord
     int percentage = 0;
     bool passed = false;
     int clockSeconds = 0;
-    ExamEnd endedBy = ExamEnd::Escape;
+    End endedBy = End::Escape;
     std::vector<RecordedQuestion> questions;
 };
 
 // The store's name of each way an exam ends ("clock", "last_confirmation",
 // "escape").
-QString examEndName(ExamEnd end);
+QString endName(ExamRecord::End end);

@@ -427,7 +427,7 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
     if (fine) {
         fine = run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
                              static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
-                             exam.passed ? 1 : 0, exam.clockSeconds, examEndName(exam.endedBy)});
+                             exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy)});
         examRow = addExam.lastInsertId().toLongLong();
     }
     if (fine)

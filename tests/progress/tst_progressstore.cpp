@@ -153,7 +153,7 @@ private slots:
     void recordsTheExamAndItsAnswers()
     {
         ExamRecord exam = sampleExam(100, 3);
-        exam.endedBy = ExamEnd::Clock;
+        exam.endedBy = ExamRecord::End::Clock;
         exam.clockSeconds = 7200;
         exam.questions[4].erotisi = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
         {
