@@ -237,6 +237,7 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     QSqlQuery query(connection());
     const auto fail = [&](const QSqlError& e) {
         const Attempt attempt = classify(e);
+        query.finish();
         closeConnection();
         return attempt;
     };
@@ -261,6 +262,7 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next())
         return fail(query.lastError());
     if (query.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+        query.finish();
         closeConnection();
         m_failure = QStringLiteral("το αρχείο δεν μπορεί να γραφτεί με αρχείο καταγραφής WAL");
         return Attempt::Failed;

@@ -25,8 +25,9 @@ private slots:
         m_previousDir = QDir::currentPath();
         // The small bank plus a question with no answers at all.
         const QString error = makeBankFolder(
-            m_work.path(), FixtureDb::schemaSql() + FixtureDb::dataFile("small_bank.sql") +
-                               FixtureDb::questionRow(5, 4, 810, "Χωρίς απαντήσεις", "0", 0, 0, 0, 1));
+            m_work.path(),
+            FixtureDb::schemaSql() + FixtureDb::dataFile("small_bank.sql") +
+                FixtureDb::questionRow(5, 4, 810, "Χωρίς απαντήσεις", "0", 0, 0, 0, 1));
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QVERIFY(QDir::setCurrent(m_work.path()));
     }
@@ -66,10 +67,10 @@ private slots:
         QTest::addRow("first row of an answer number wins, key 2")
             << 10 << 1 << "0" << QStringList{"10 Ω", "100 Ω", "1 kΩ", "10 kΩ"} << 2;
         QTest::addRow("two answers, a picture")
-            << 600 << 2 << "qrz" << QStringList{"Ποιος με καλεί;", "Ποιο είναι το σήμα μου;", "", ""}
-            << 2;
-        QTest::addRow("NULLs read as empty and 0") << 700 << 0 << "" << QStringList{"", "Β", "", ""}
-                                                   << 2;
+            << 600 << 2 << "qrz"
+            << QStringList{"Ποιος με καλεί;", "Ποιο είναι το σήμα μου;", "", ""} << 2;
+        QTest::addRow("NULLs read as empty and 0")
+            << 700 << 0 << "" << QStringList{"", "Β", "", ""} << 2;
         QTest::addRow("no answers") << 810 << 4 << "0" << QStringList{"", "", "", ""} << 0;
     }
 
@@ -102,7 +103,8 @@ private slots:
         QCOMPARE(q->eikona, slot.Eikona);
         QCOMPARE(q->kefalaio, slot.Kefalaio);
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(q->apantiseis[static_cast<size_t>(k - 1)], slot.Apantisi[static_cast<size_t>(k)]);
+            QCOMPARE(q->apantiseis[static_cast<size_t>(k - 1)],
+                     slot.Apantisi[static_cast<size_t>(k)]);
         QCOMPARE(q->sosto, slot.Sosto);
         QVERIFY(!catalogue.find(11));
     }
