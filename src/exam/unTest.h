@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exam/ExamSession.h"
+
 #include <QDialog>
 #include <QTimer>
 
@@ -52,6 +54,10 @@ public:
     TImage* btnStartKat1Apal = nullptr;
     QTimer Timer1;
 
+    // The slot table and the exam's state; the handlers below forward to it
+    // and show what it holds.
+    ExamSession Session;
+
     // Answer box k, 1 to 4.
     TStaticText* answerBox(int k) const;
 
@@ -94,6 +100,7 @@ private:
     void setScreen(Screen screen);
     void startExam(int examType);
     void answerClick(int k);
+    void showStep(ExamStep step);
     void setCaption(TStaticText* box, const QString& text, const QString& emptyName);
     void placeControls();
     void fitResultColumns();

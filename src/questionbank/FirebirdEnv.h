@@ -42,10 +42,11 @@ int terminationSignalFd();
 // number, or 0 when none was pending.
 int readTerminationSignal(int fd);
 
-// The engine installs its own SIGINT and SIGTERM handlers at the first
-// attachment; where the signals are not blocked, they get their default
-// action back, so that a plain client such as the bank tool still ends.
-void reclaimTerminationSignals();
+// For a program without an event loop (the bank tool, the tests): a thread
+// that waits for a blocked termination signal, removes the private folder and
+// ends the process by that signal's default action. The engine's own handlers
+// never see the signal.
+void endOnTerminationSignals();
 
 // Shuts the engine down in an orderly way (all attachments closed, its
 // threads stopped) and removes the private folder. Must run before the
@@ -57,8 +58,17 @@ void shutdownFirebirdEngine();
 // shutting the engine down.
 void removeProcessWorkDir();
 
-// Makes sure shutdownFirebirdEngine() runs when the process calls exit()
-// without returning from main (a library that gives up, such as the X11
-// platform on a lost display connection). Called after the first
-// attachment, so that it runs before the engine's own exit handler.
-void shutdownFirebirdEngineAtExit();
+// The engine's lifetime: made once in each program's main and in the test
+// harness, before any attachment. It prepares the process for the engine and
+// shuts the engine down when it goes. A process that ends without returning
+// from main shuts it down through shutdownFirebirdEngine() itself (Abort), or
+// through the exit handler this registers (a lost display connection, on
+// which the X11 platform calls exit()).
+class FirebirdEngine
+{
+public:
+    FirebirdEngine();
+    ~FirebirdEngine();
+    FirebirdEngine(const FirebirdEngine&) = delete;
+    FirebirdEngine& operator=(const FirebirdEngine&) = delete;
+};

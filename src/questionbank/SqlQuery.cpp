@@ -77,7 +77,6 @@ void TIBConnection::open()
 {
     if (connected())
         return;
-    prepareFirebirdEnvironment();
     m_engineRefused = false;
 
     // The engine lets one process at a time hold a file open; each process
@@ -113,10 +112,7 @@ void TIBConnection::open()
         }
         db.setDatabaseName(m_attachedPath);
         db.setUserName(userName);
-        const bool opened = db.open();
-        reclaimTerminationSignals();
-        shutdownFirebirdEngineAtExit();
-        if (!opened) {
+        if (!db.open()) {
             m_engineRefused = true;
             QString lines = messageLines(db.lastError());
             if (m_attachedPath != databaseName)

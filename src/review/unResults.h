@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/ResultFile.h"
+#include "exam/ResultFile.h"
 
 #include <QDialog>
 #include <QLabel>

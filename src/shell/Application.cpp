@@ -2,7 +2,6 @@
 
 #include "questionbank/AppError.h"
 #include "questionbank/FirebirdEnv.h"
-#include "questionbank/SqlQuery.h"
 #include "shell/ErrorReport.h"
 
 #include <QPushButton>
@@ -95,7 +94,7 @@ void TApplication::setReportAnswer(ReportAnswer answer)
 
 void TApplication::abortProgram()
 {
-    removeProcessWorkDir();
+    shutdownFirebirdEngine();
     std::fflush(nullptr);
     _exit(0);
 }

@@ -1,9 +1,9 @@
 #include "shell/unMain.h"
 
+#include "exam/ResultFile.h"
 #include "exam/unTest.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
-#include "review/ResultFile.h"
 #include "review/unResults.h"
 #include "shell/ErrorReport.h"
 #include "shell/unAbout.h"

@@ -2,6 +2,7 @@
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -326,5 +327,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionBank)
+AITHERODROMOS_TEST_MAIN(TestQuestionBank)
 #include "tst_questionbank.moc"

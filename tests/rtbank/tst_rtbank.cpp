@@ -7,6 +7,7 @@
 #include "rtbank/Windows1253.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -1135,5 +1136,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRtbank)
+AITHERODROMOS_TEST_MAIN(TestRtbank)
 #include "tst_rtbank.moc"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@
 #define SHELL_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        blockTerminationSignals();                                                                 \
         TApplication app(argc, argv);                                                              \
+        const FirebirdEngine engine;                                                               \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -1,4 +1,5 @@
 #include "questionbank/AppError.h"
+#include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 
@@ -153,7 +154,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("ERRORREPORT_CHILD"))
         return abortChild(argc, argv);
+    blockTerminationSignals();
     TApplication app(argc, argv);
+    const FirebirdEngine engine;
     TestErrorReport test;
     return QTest::qExec(&test, argc, argv);
 }

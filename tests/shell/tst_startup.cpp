@@ -1,4 +1,5 @@
 #include "ShellTest.h"
+#include "questionbank/FirebirdEnv.h"
 
 #include "exam/unTest.h"
 #include "questionbank/rtdm.h"
@@ -157,7 +158,9 @@ static int abortChild(TApplication& app)
 
 int main(int argc, char** argv)
 {
+    blockTerminationSignals();
     TApplication app(argc, argv);
+    const FirebirdEngine engine;
     if (qEnvironmentVariableIsSet("STARTUP_ABORT_CHILD"))
         return abortChild(app);
     TestStartup test;
