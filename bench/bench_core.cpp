@@ -7,10 +7,10 @@
 #include "exam/PaperDraw.h"
 #include "exam/PaperLoad.h"
 #include "exam/ResultFile.h"
+#include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/ReviewSheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -2,15 +2,15 @@
 // window reading and filtering the result file, and the exam clock's drift.
 #include "BenchSupport.h"
 
-#include "exam/ExamControls.h"
 #include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
-#include "exam/unTest.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
+#include "widgets/Controls.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -9,14 +9,14 @@
 // on stderr the resident memory per stage, and per mapping on the exam
 // window's start screen and at the end.
 #include "exam/ExamSession.h"
-#include "exam/unTest.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QMainWindow>
 #include <QShowEvent>

@@ -219,22 +219,37 @@ void removeProcessWorkDir()
     }
 }
 
+PrivateDatabaseCopy::PrivateDatabaseCopy(const QString& file) : m_path(file)
+{
+    const QFileInfo source(file);
+    if (!source.isFile() || !source.isReadable() || processWorkDir().isEmpty())
+        return;
+    auto dir = std::make_unique<QTemporaryDir>(processWorkDir() + QStringLiteral("/bank-XXXXXX"));
+    const QString copy = dir->filePath(QStringLiteral("RT.FDB"));
+    if (dir->isValid() && QFile::copy(file, copy)) {
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_path = copy;
+        m_dir = std::move(dir);
+    }
+}
+
+PrivateDatabaseCopy::~PrivateDatabaseCopy() = default;
+
 FirebirdEngine::FirebirdEngine()
 {
     prepareFirebirdEnvironment();
-    // Exit handlers run last registered first. The client library is loaded
-    // here, so that its own exit handlers, registered as it loads, come
-    // before this one and run after it: the engine is down before the library
-    // unloads its plugins.
-    ::dlopen("libfbclient.so.2", RTLD_NOW | RTLD_GLOBAL);
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        std::atexit([] { shutdownFirebirdEngine(); });
-    }
 }
 
 FirebirdEngine::~FirebirdEngine()
 {
     shutdownFirebirdEngine();
+}
+
+void FirebirdEngine::shutDownOnExit()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    std::atexit([] { shutdownFirebirdEngine(); });
 }

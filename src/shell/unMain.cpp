@@ -1,12 +1,13 @@
 #include "shell/unMain.h"
 
 #include "exam/ResultFile.h"
-#include "exam/unTest.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/ErrorReport.h"
-#include "shell/unAbout.h"
+#include "widgets/Controls.h"
+#include "windows/unAbout.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -136,10 +137,7 @@ QRect TPicture::pictureRect() const
 {
     if (!m_size.isValid() || m_size.isEmpty())
         return {};
-    QSize size = m_size;
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    return fittedPictureRect(m_size, size());
 }
 
 QSize TPicture::sizeHint() const

@@ -6,8 +6,8 @@
 //   e2e_textprobe message TEXT       the plain message box of the main window
 //
 // It stays up until it is killed.
-#include "exam/ExamControls.h"
 #include "shell/ErrorReport.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QMessageBox>

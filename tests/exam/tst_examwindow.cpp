@@ -1,12 +1,12 @@
 #include "shell/ShellTest.h"
 
-#include "exam/ExamControls.h"
 #include "exam/ExamSession.h"
-#include "exam/unTest.h"
 #include "questionbank/rtdm.h"
 #include "shell/Startup.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "widgets/Controls.h"
+#include "windows/unTest.h"
 
 #include <QAccessible>
 #include <QDir>

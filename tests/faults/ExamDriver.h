@@ -2,10 +2,10 @@
 
 // Drives the exam window as a user would, for the fault tests and the soak.
 
-#include "exam/ExamControls.h"
 #include "exam/ExamSession.h"
-#include "exam/unTest.h"
 #include "testutil/FileBytes.h"
+#include "widgets/Controls.h"
+#include "windows/unTest.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,15 +3,15 @@
 
 #include "exam/ExamSession.h"
 #include "exam/ResultFile.h"
-#include "exam/unTest.h"
 #include "questionbank/SqlQuery.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
 #include "testutil/FileFaults.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,14 @@
 #include "shell/ShellTest.h"
 
+#include "exam/ReviewSheet.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/PictureBox.h"
-#include "review/ReviewSheet.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "widgets/PictureBox.h"
+#include "windows/unResults.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,6 +2,7 @@
 
 #include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
+#include "widgets/Dialog.h"
 
 #include <QApplication>
 #include <QBackingStore>
@@ -61,9 +62,13 @@ public:
     QPointer<QWidget> seen;
     QString seenText;
 
+    // The program's windows are closed as their close button does (their
+    // reject() is Escape, which closes none but the review); a message box
+    // is answered with its escape button.
     static void closeWindow(QWidget* window)
     {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && !qobject_cast<TDialog*>(window))
             dialog->reject();
         else
             window->close();

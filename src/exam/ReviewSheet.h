@@ -9,17 +9,6 @@
 
 class Tdm;
 
-// Columns of a result row.
-enum ResultColumn
-{
-    kColPosition = 0,
-    kColKefalaio = 1,
-    kColErotisi = 2,
-    kColApantisi = 3,
-    kColSosto = 4,
-    kColApotelesma = 5,
-};
-
 // The sheet without the rows whose marked answer text equals the correct
 // answer text, compared as text; the title row and the order stay.
 ResultSheet wrongAnswerRows(ResultSheet sheet);

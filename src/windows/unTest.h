@@ -1,8 +1,8 @@
 #pragma once
 
 #include "exam/ExamSession.h"
+#include "widgets/Dialog.h"
 
-#include <QDialog>
 #include <QTimer>
 
 class QTableWidget;
@@ -13,7 +13,7 @@ class TStaticText;
 // The exam window: the start screen with the four exam types, the help, the
 // running exam against the clock and the result sheet, as groups of controls
 // that are shown and hidden.
-class TfrmTest : public QDialog
+class TfrmTest : public TDialog
 {
     Q_OBJECT
 
@@ -87,8 +87,8 @@ public slots:
     void ShowResults();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape: back to the start screen, or the end of a running exam.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -1,17 +1,17 @@
-#include "exam/unTest.h"
+#include "windows/unTest.h"
 
-#include "exam/ExamControls.h"
 #include "exam/PaperComposition.h"
 #include "exam/PaperDraw.h"
 #include "exam/PaperLoad.h"
-#include "exam/QuestionPicture.h"
 #include "exam/ResultFile.h"
 #include "exam/Scoring.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/FitText.h"
-#include "shell/WindowMemory.h"
+#include "widgets/Controls.h"
+#include "widgets/FitText.h"
+#include "widgets/QuestionPicture.h"
+#include "widgets/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -163,7 +163,7 @@ void setWindowColour(QWidget* widget, const QColor& colour)
 
 } // namespace
 
-TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
+TfrmTest::TfrmTest(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("frmTest"));
     releaseBackingStoreWhenHidden(this);
@@ -184,12 +184,6 @@ TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
     Timer1.setInterval(1000);
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TfrmTest::Timer1Timer);
-
-    // Key preview: the window's key handler sees every key before the control
-    // that has the focus.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
-    installEventFilter(this);
 
     placeControls();
 }
@@ -405,7 +399,7 @@ void TfrmTest::placeControls()
 
 void TfrmTest::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    TDialog::resizeEvent(event);
     placeControls();
 }
 
@@ -440,7 +434,7 @@ void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& 
 void TfrmTest::showEvent(QShowEvent* event)
 {
     fitResultColumns();
-    QDialog::showEvent(event);
+    TDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -461,14 +455,14 @@ void TfrmTest::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
-    QDialog::closeEvent(event);
+    TDialog::closeEvent(event);
 }
 
 void TfrmTest::FormClose() {}
 
 void TfrmTest::hideEvent(QHideEvent* event)
 {
-    QDialog::hideEvent(event);
+    TDialog::hideEvent(event);
     if (event->spontaneous())
         return;
     // A hidden window keeps none of its pictures: they are read again at the
@@ -492,26 +486,9 @@ void TfrmTest::btnExitClick()
     close();
 }
 
-bool TfrmTest::eventFilter(QObject* watched, QEvent* event)
+void TfrmTest::reject()
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        FormKeyDown(key);
-        // Escape is the window's own key: no control, nor the dialog's
-        // default handling that would close it, gets it.
-        if (key == Qt::Key_Escape)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmTest::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    FormKeyDown(Qt::Key_Escape);
 }
 
 void TfrmTest::FormKeyDown(int key)
