@@ -320,7 +320,7 @@ private slots:
         } else {
             QVERIFY(!frmResults->isVisible());
             QCOMPARE(boxText, QString("Πρέπει πρώτα να κάνεις ένα Τεστ!"));
-            QCOMPARE(boxIcon, QMessageBox::Information);
+            QCOMPARE(boxIcon, QMessageBox::NoIcon);
             QCOMPARE(boxButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(mainBlocked);
