@@ -118,5 +118,10 @@ void centreOver(QWidget* window, const QWidget* owner)
     if (!screen)
         screen = owner->screen();
     const QRect available = screen ? screen->availableGeometry() : ownerFrame.frame;
-    window->move(centredFramePosition(ownerFrame.frame, frameSize, available));
+    const QPoint frameTopLeft = centredFramePosition(ownerFrame.frame, frameSize, available);
+    // Placed by its client area: a move() of a window never shown yet would
+    // take the client area's place for the frame's.
+    window->setGeometry(
+        QRect(frameTopLeft + QPoint(ownerFrame.margins.left(), ownerFrame.margins.top()),
+              window->size()));
 }

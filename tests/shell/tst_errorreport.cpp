@@ -133,7 +133,9 @@ private slots:
         QDialog second(&first);
         QList<QDialog*> dialogs{&first, &second};
         dialogs = dialogs.mid(0, modals);
-        QWidget* expected = modals ? dialogs.last() : mainShown ? &main : nullptr;
+        QWidget* expected = modals      ? static_cast<QWidget*>(dialogs.last())
+                            : mainShown ? static_cast<QWidget*>(&main)
+                                        : nullptr;
         if (mainShown)
             main.show();
 
