@@ -245,19 +245,28 @@ centred_position() {
   return 0
 }
 
-# Window w (WHAT) stands centred over the main window's frame, whole on the
-# work area, within 3 pixels; waits up to 3 s for the window manager.
+# Window w (WHAT) stands whole on the work area, centred over the main
+# window's frame within 3 pixels and what its borders differ from the main
+# window's (a frame not shown yet is known only by its owner's: openbox gives
+# a fixed-size window no resize handle); waits up to 3 s for the window manager.
 expect_centred() {
-  local w=$1 what=$2 mx my mw mh
+  local w=$1 what=$2 mx my mw mh mdw mdh dx dy tx ty
   for _ in $(seq 30); do
     frame_of "$MAIN"
     mx=$FX my=$FY mw=$FW mh=$FH
+    size_of "$MAIN"
+    mdw=$((mw - WIDTH)) mdh=$((mh - HEIGHT))
     frame_of "$w"
+    size_of "$w"
+    tx=$((3 + (FW - WIDTH - mdw) * (FW - WIDTH - mdw >= 0 ? 1 : -1)))
+    ty=$((3 + (FH - HEIGHT - mdh) * (FH - HEIGHT - mdh >= 0 ? 1 : -1)))
     centred_position "$FW" "$FH" "$mx" "$my" "$mw" "$mh"
-    ((${FX} - CX <= 3 && CX - FX <= 3 && FY - CY <= 3 && CY - FY <= 3)) && return 0
+    dx=$((FX - CX)) dy=$((FY - CY))
+    ((dx <= tx && -dx <= tx && dy <= ty && -dy <= ty)) &&
+      ((FX >= AX && FY >= AY && FX + FW <= AX + AW && FY + FH <= AY + AH)) && return 0
     sleep 0.1
   done
-  fail "the $what window's frame stands at $FX,$FY (${FW}x$FH), not at $CX,$CY: centred over the main window's frame at $mx,$my (${mw}x$mh) on the work area $AX,$AY ${AW}x$AH"
+  fail "the $what window's frame stands at $FX,$FY (${FW}x$FH), not whole on the work area $AX,$AY ${AW}x$AH at $CX,$CY (within $tx,$ty): centred over the main window's frame at $mx,$my (${mw}x$mh)"
 }
 
 # The actions the window manager allows on window w, one word each.
