@@ -958,8 +958,8 @@ expect_window "$EXAM_TITLE"
 EXAM=$W
 size_of "$EXAM"
 EXAM_H=$HEIGHT
+# The first question may already be one with a picture.
 press btnStartKat1
-expect_number_line "Ερώτηση 1" "$SESSION/number-1-expected.png"
 REPORT=""
 for _ in $(seq 60); do
   for _ in $(seq 10); do
@@ -992,10 +992,12 @@ eval "$(xdotool getmouselocation --shell)"
 under=$WINDOW
 [[ "$under" == "$REPORT" ]] || xwininfo -id "$under" -tree 2>/dev/null | grep -q "$(printf '0x%x' "$REPORT")" ||
   fail "the window under the report's middle is $under, not the report $REPORT"
-convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
 key "$REPORT" Return
 expect_closed "Αιθεροδρόμος"
-# The exam goes on: the next question comes (closing any further report).
+# The exam goes on: the question shown once the report is gone is followed by
+# another one (closing any further report).
+sleep 0.5
+convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
 advanced=""
 for _ in $(seq 10); do
   press btnNext
