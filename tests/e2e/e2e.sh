@@ -958,18 +958,36 @@ expect_window "$EXAM_TITLE"
 EXAM=$W
 size_of "$EXAM"
 EXAM_H=$HEIGHT
-# The first question may already be one with a picture.
-press btnStartKat1
-REPORT=""
-for _ in $(seq 60); do
-  for _ in $(seq 10); do
+# Sets REPORT to the program's error report when one is shown within $1
+# twentieths of a second (10 unless given).
+find_report() {
+  local line
+  REPORT=""
+  for _ in $(seq "${1:-10}"); do
     while read -r line; do
       [[ "${line#* }" == "Αιθεροδρόμος" ]] && REPORT=${line%% *}
     done < <(windows_of "$APP_PID")
-    [[ -n "$REPORT" ]] && break 2
+    [[ -n "$REPORT" ]] && return 0
     sleep 0.05
   done
-  press btnNext
+}
+# A report at the first question leaves the start screen as it was (no exam
+# begins); a new paper is drawn until a report comes during an exam.
+for _ in $(seq 5); do
+  press btnStartKat1
+  find_report 40
+  if [[ -n "$REPORT" ]]; then
+    key "$REPORT" Return
+    expect_closed "Αιθεροδρόμος"
+    expect_buttons "start screen after a report at the first question" "${START_BUTTONS[@]}"
+    REPORT=""
+    continue
+  fi
+  for _ in $(seq 60); do
+    press btnNext
+    find_report
+    [[ -n "$REPORT" ]] && break 2
+  done
 done
 [[ -n "$REPORT" ]] || fail "no error report within 60 questions without their pictures"
 sleep 0.5
@@ -985,23 +1003,41 @@ echo "   $WM stacks (bottom to top): main $main_at, exam $exam_at, report $repor
   fail "the report is not in front of the exam window in front of the main window: positions $order(main $MAIN, exam $EXAM, report $REPORT)"
 # Kept to look at: the whole screen with the report over the exam window.
 import -window root "$ARTIFACTS/report-during-exam.png" 2>/dev/null || true
+# The report and the windows the window manager put around it, up to the root.
+report_and_frames() {
+  local id=$REPORT parent
+  while [[ -n "$id" ]]; do
+    echo -n "$id "
+    parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [[ -z "$parent" || "$parent" == 0x0 || "$(xwininfo -id "$parent" 2>/dev/null)" == *"(the root window)"* ]] && break
+    id=$((parent))
+  done
+}
 # The report takes the clicks at its middle.
 frame_of "$REPORT"
 xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
-eval "$(xdotool getmouselocation --shell)"
-under=$WINDOW
-[[ "$under" == "$REPORT" ]] || xwininfo -id "$under" -tree 2>/dev/null | grep -q "$(printf '0x%x' "$REPORT")" ||
-  fail "the window under the report's middle is $under, not the report $REPORT"
+taken=""
+for _ in $(seq 30); do
+  eval "$(xdotool getmouselocation --shell)"
+  under=$WINDOW
+  if [[ " $(report_and_frames) " == *" $under "* ]]; then
+    taken=1
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$taken" ]] || fail "the window under the report's middle is $under ($(xwininfo -id "$under" 2>/dev/null |
+  sed -n 's/^xwininfo: Window id: //p')), not the report $REPORT"
 key "$REPORT" Return
 expect_closed "Αιθεροδρόμος"
 # The exam goes on: the question shown once the report is gone is followed by
 # another one (closing any further report).
-sleep 0.5
+expect_buttons "exam screen after the report" btnNext
 convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
 advanced=""
-for _ in $(seq 10); do
+for _ in $(seq 5); do
   press btnNext
-  for _ in $(seq 10); do
+  for _ in $(seq 5); do
     if window_shown "Αιθεροδρόμος"; then
       expect_window "Αιθεροδρόμος"
       key "$W" Return
