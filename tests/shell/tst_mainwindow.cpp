@@ -347,15 +347,8 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
             ModalWatcher watcher([&](QWidget* window) {
-                // Centred over the main window; where the window is larger
-                // than the screen's area, its title bar stays on it.
-                const QRect frame = window->frameGeometry();
-                const QRect area = frmMain->screen()->availableGeometry();
-                const QPoint off = frame.center() - frmMain->frameGeometry().center();
-                offCentre = (frame.width() < area.width() ? qAbs(off.x())
-                                                          : qAbs(frame.left() - area.left())) +
-                            (frame.height() < area.height() ? qAbs(off.y())
-                                                            : qAbs(frame.top() - area.top()));
+                // Centred over the main window.
+                offCentre = modalOffCentre(window, frmMain);
             });
             command->trigger();
             QVERIFY(watcher.seen);
