@@ -150,8 +150,9 @@ void Tdm::connectBank()
     try {
         sqlErotiseis.open();
         sqlApantiseis.open();
-        // The statements read every column, so a column the program needs is
-        // missed here, at the start, rather than at the first exam.
+        // The statements read every column: one that the program reads and
+        // the bank lacks is told at the start rather than at the first exam.
+        // The queries stay open, so exams that need no missing column still run.
         const QList<BankTable>& tables = bankTables();
         for (const QString& column : tables[0].columns)
             sqlErotiseis.fieldIndex(column);
