@@ -986,6 +986,13 @@ private slots:
         QCOMPARE(without.status, int(RtbankOk));
         QVERIFY2(without.err.isEmpty(), qPrintable(without.err));
         QCOMPARE(without.out.count(QStringLiteral("Επόμενο βήμα: rtbank check")), 1);
+
+        // As the demo bank's build rule runs it: the warnings and nothing else.
+        const ToolRun quiet = runTool({QStringLiteral("build"), source, bank, dir.path(),
+                                       QStringLiteral("--replace"), QStringLiteral("--quiet")});
+        QCOMPARE(quiet.status, int(RtbankOk));
+        QCOMPARE(quiet.out, QString());
+        QCOMPARE(quiet.err, withFolder.err);
     }
 
     void buildErrorsInLineOrder()

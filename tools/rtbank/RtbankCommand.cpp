@@ -17,11 +17,13 @@ const char16_t kUsage[] =
     u"Εργαλείο για όσους συντηρούν την τράπεζα ερωτήσεων (RT.FDB).\n"
     u"\n"
     u"Εντολές:\n"
-    u"  build ΠΗΓΗ ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ] [--replace]\n"
+    u"  build ΠΗΓΗ ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ] [--replace] [--quiet]\n"
     u"      Δημιουργεί την τράπεζα από την πηγή: ένα αρχείο .rtq ή έναν φάκελο του οποίου\n"
     u"      τα αρχεία .rtq διαβάζονται με αλφαβητική σειρά. Η τράπεζα γίνεται μόνο για\n"
     u"      ανάγνωση. Ένα υπάρχον αρχείο αντικαθίσταται μόνο με --replace. Με τον φάκελο\n"
-    u"      εικόνων προειδοποιεί για εικόνες που λείπουν ή δεν διαβάζονται.\n"
+    u"      εικόνων προειδοποιεί για εικόνες που λείπουν ή δεν διαβάζονται. --quiet: μόνο\n"
+    u"      προειδοποιήσεις και σφάλματα, για κανόνες κατασκευής που ελέγχουν την τράπεζα\n"
+    u"      μόνοι τους.\n"
     u"  check ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ]\n"
     u"      Ελέγχει την τράπεζα: αρκετές ερωτήσεις για κάθε τύπο εξέτασης και κάθε ενότητα\n"
     u"      του διαγωνίσματος (πίνακας απαιτούμενων / διαθέσιμων), απαντήσεις 1 και 2,\n"
@@ -75,6 +77,7 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList positional = args;
     const bool replace = positional.removeAll(QStringLiteral("--replace")) > 0;
+    const bool quiet = positional.removeAll(QStringLiteral("--quiet")) > 0;
     if (positional.size() != 2 && positional.size() != 3)
         return usageError(
             err, QStringLiteral("η build θέλει ΠΗΓΗ, ΤΡΑΠΕΖΑ.FDB και προαιρετικά ΦΑΚΕΛΟ_ΕΙΚΟΝΩΝ"));
@@ -119,6 +122,8 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
         return RtbankFailed;
     }
     const std::optional<OutsideWindows1253> outside = buildBankFile(rows, positional[1], replace);
+    if (quiet)
+        return RtbankOk;
     out << QStringLiteral("Δημιουργήθηκε η τράπεζα \"%1\": %2.\n")
                .arg(positional[1], questionsAndAnswers(rows));
     if (outside) {
@@ -275,7 +280,8 @@ int runRtbank(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     for (const QString& arg : args) {
         const bool known =
-            (command == QStringLiteral("build") && arg == QStringLiteral("--replace")) ||
+            (command == QStringLiteral("build") &&
+             (arg == QStringLiteral("--replace") || arg == QStringLiteral("--quiet"))) ||
             (command == QStringLiteral("report") &&
              (arg == QStringLiteral("--json") || arg == QStringLiteral("--strict")));
         if (arg.startsWith(QStringLiteral("--")) && !known)
