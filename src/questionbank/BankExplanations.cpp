@@ -53,13 +53,12 @@ QList<BankExplanations::Row> BankExplanations::rows()
     QList<Row> rows;
     if (!m_present)
         return rows;
-    const int id = m_explanations.fieldIndex(kId);
     const int text = m_explanations.fieldIndex(kText);
     const int count = m_explanations.recordCount();
     rows.reserve(count);
     for (int r = 0; r < count; ++r) {
         m_explanations.setCurrentRow(r);
-        rows << Row{m_explanations.fieldAsInteger(id), m_explanations.fieldAsString(text)};
+        rows << Row{m_explanations.fieldAsLargeInt(kId), m_explanations.fieldAsString(text)};
     }
     return rows;
 }
