@@ -330,7 +330,8 @@ def wavelength(bank, ids):
                  explain=f"Με το μήκος κύματος σε m, f (σε MHz) = 300 / λ = 300 / {num(lam, 6)}"
                          f"{equals(f * 1e6, key)}.",
                  traps=[(si(f * 2e6, "Hz"), f"Τα {si(f * 2e6, 'Hz')} αντιστοιχούν σε μήκος "
-                                            f"κύματος {plain(lam / 2, 'm')}, το μισό.")])
+                                            f"κύματος {plain(lam / 2, 'm')}, το μισό των "
+                                            f"{plain(lam, 'm')}.")])
     for f in [7.05, 14.15, 28.4, 51]:
         half = 150 / f
         key = plain(half, "m")
@@ -459,8 +460,9 @@ def reactance(bank, ids):
                          f"ρίζα του {si(l, 'H', 6)} · {si(c, 'F', 6)}"
                          f" είναι{equals(math.sqrt(l * c), root)[2:]}, άρα f = 1 / (2π · {root})"
                          f"{equals(1 / (2 * math.pi * shown_value(root)), key)}.",
-                 traps=[slip(si(f * 2 * math.pi, "Hz"), "αν πολλαπλασιαστεί με 2π αντί να "
-                                                        "διαιρεθεί")])
+                 traps=[slip(si(f * 2 * math.pi, "Hz"), "αν ξεχαστεί η διαίρεση με 2π: "
+                                                        "το 1 / ρίζα(L · C) είναι η κυκλική "
+                                                        "συχνότητα ω, όχι η f")])
 
 
 def receivers_and_parts(bank, ids):
