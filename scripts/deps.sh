@@ -5,12 +5,13 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev firebird3.0-utils
   fonts-dejavu-core
   util-linux
+  strace  # the launcher's test counts the processes a start runs
   xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
-  xvfb x11-utils xdotool openbox imagemagick  # tests of the real executable on an X server
+  xvfb x11-utils xdotool openbox icewm imagemagick  # tests of the real executable on an X server
 )
 
 missing=()

@@ -444,8 +444,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
             ModalWatcher watcher([&](QWidget* window) {
-                offCentre = (window->frameGeometry().center() - frmMain->frameGeometry().center())
-                                .manhattanLength();
+                offCentre = modalOffCentre(window, frmMain);
                 seen << gridRows();
                 // Leave another row selected; the next opening starts afresh.
                 selectRow(3);

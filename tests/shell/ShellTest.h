@@ -8,6 +8,7 @@
 #include <QBackingStore>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -105,6 +106,18 @@ inline int modalCentreAllowance(QWidget* mainWindow)
     const QRect inner = mainWindow->geometry();
     const QRect frame = mainWindow->frameGeometry();
     return 2 + inner.left() - frame.left() + inner.top() - frame.top();
+}
+
+// How far a modal window's frame stands off the centre of the main window's
+// (Manhattan distance); where the window is larger than the screen's area,
+// its title bar belongs on it, and that axis counts the distance from its edge.
+inline int modalOffCentre(QWidget* window, QWidget* mainWindow)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect area = mainWindow->screen()->availableGeometry();
+    const QPoint off = frame.center() - mainWindow->frameGeometry().center();
+    return (frame.width() < area.width() ? qAbs(off.x()) : qAbs(frame.left() - area.left())) +
+           (frame.height() < area.height() ? qAbs(off.y()) : qAbs(frame.top() - area.top()));
 }
 
 // Where a hidden window has given back its backing store, an empty text; else
