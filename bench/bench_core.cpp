@@ -2,15 +2,15 @@
 // lookups by id, and the result file's writer and reader.
 #include "BenchSupport.h"
 
+#include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
 #include "exam/PaperDraw.h"
 #include "exam/PaperLoad.h"
+#include "exam/ResultFile.h"
+#include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
-#include "exam/unTestState.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/ResultFile.h"
-#include "review/ReviewSheet.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -22,6 +22,13 @@
 #include <map>
 #include <random>
 #include <vector>
+
+namespace {
+
+// The session the tests draw into and score.
+ExamSession session;
+
+} // namespace
 
 namespace {
 
@@ -37,14 +44,14 @@ void prepareEntryPaper()
 {
     bank->selectErotiseis(entryStatement());
     std::mt19937 generator(1);
-    drawFromQuestionQuery(*bank, Entry, generator);
+    drawFromQuestionQuery(*bank, session, Entry, generator);
 }
 
 std::vector<int> drawnIds()
 {
     std::vector<int> ids;
-    for (int i = 1; i <= ErotiseisCount; ++i)
-        ids.push_back(Erotiseis[i].ErotisiAA);
+    for (int i = 1; i <= session.ErotiseisCount; ++i)
+        ids.push_back(session.Erotiseis[i].ErotisiAA);
     return ids;
 }
 
@@ -73,7 +80,7 @@ void BM_PaperDraw(benchmark::State& state)
     prepareEntryPaper();
     std::mt19937 generator(2);
     for (auto _ : state)
-        drawFromQuestionQuery(*bank, Entry, generator);
+        drawFromQuestionQuery(*bank, session, Entry, generator);
 }
 BENCHMARK(BM_PaperDraw)->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
@@ -81,7 +88,7 @@ void BM_PaperLoad(benchmark::State& state)
 {
     prepareEntryPaper();
     for (auto _ : state)
-        FillErotiseis(*bank);
+        FillErotiseis(*bank, session);
 }
 BENCHMARK(BM_PaperLoad)->Unit(benchmark::kMicrosecond)->Repetitions(10);
 
@@ -90,8 +97,8 @@ void BM_PaperDrawAndLoad(benchmark::State& state)
     prepareEntryPaper();
     std::mt19937 generator(3);
     for (auto _ : state) {
-        drawFromQuestionQuery(*bank, Entry, generator);
-        FillErotiseis(*bank);
+        drawFromQuestionQuery(*bank, session, Entry, generator);
+        FillErotiseis(*bank, session);
     }
 }
 BENCHMARK(BM_PaperDrawAndLoad)->Unit(benchmark::kMicrosecond)->Repetitions(10);
@@ -127,11 +134,11 @@ BENCHMARK(BM_LocateAnswer)->Unit(benchmark::kNanosecond)->Repetitions(10);
 ResultSheet paperSheet()
 {
     prepareEntryPaper();
-    FillErotiseis(*bank);
+    FillErotiseis(*bank, session);
     ResultSheet sheet{resultSheetTitles()};
-    for (int k = 1; k <= ErotiseisCount; ++k) {
-        Erotiseis[k].Epilogi = (k - 1) % 4 + 1;
-        sheet << resultRow(k, Erotiseis[k]);
+    for (int k = 1; k <= session.ErotiseisCount; ++k) {
+        session.Erotiseis[k].Epilogi = (k - 1) % 4 + 1;
+        sheet << resultRow(k, session.Erotiseis[k]);
     }
     return sheet;
 }
@@ -200,6 +207,7 @@ int main(int argc, char** argv)
     blockTerminationSignals();
     ensureUtf8CharacterType();
     QCoreApplication app(argc, argv);
+    const FirebirdEngine engine;
     const auto folder = enterDemoCopy();
     benchmark::Initialize(&argc, argv);
     bank = new Tdm();
@@ -207,6 +215,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete bank;
-    shutdownFirebirdEngine();
     return 0;
 }

@@ -2,15 +2,15 @@
 // window reading and filtering the result file, and the exam clock's drift.
 #include "BenchSupport.h"
 
-#include "exam/ExamControls.h"
+#include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
-#include "exam/unTest.h"
-#include "exam/unTestState.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
+#include "widgets/Controls.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,8 +31,8 @@ int startExamWithPicture()
     for (;;) {
         frmTest->btnStartEntryClick();
         frmTest->Timer1.stop();
-        for (int i = 1; i <= ErotiseisCount; ++i) {
-            if (Erotiseis[i].Eikona != QStringView(kNoPicture))
+        for (int i = 1; i <= frmTest->Session.ErotiseisCount; ++i) {
+            if (frmTest->Session.Erotiseis[i].Eikona != QStringView(kNoPicture))
                 return i;
         }
         frmTest->ShowResults();
@@ -52,7 +52,7 @@ void BM_ShowErotisi(benchmark::State& state)
     const int position = startExamWithPicture();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        CurrentErotisi = position;
+        frmTest->Session.CurrentErotisi = position;
         frmTest->ShowErotisi();
     }
     endExam();
@@ -65,7 +65,7 @@ void BM_ShowErotisiAndPaint(benchmark::State& state)
     const int position = startExamWithPicture();
     QCoreApplication::processEvents();
     for (auto _ : state) {
-        CurrentErotisi = position;
+        frmTest->Session.CurrentErotisi = position;
         frmTest->ShowErotisi();
         frmTest->repaint();
     }
@@ -79,8 +79,8 @@ void BM_ReviewFormShow(benchmark::State& state)
 {
     startExamWithPicture();
     // Answers in turn 1 to 4: about three quarters wrong.
-    for (int i = 1; i <= ErotiseisCount; ++i)
-        Erotiseis[i].Epilogi = (i - 1) % 4 + 1;
+    for (int i = 1; i <= frmTest->Session.ErotiseisCount; ++i)
+        frmTest->Session.Erotiseis[i].Epilogi = (i - 1) % 4 + 1;
     endExam();
     frmResults->show();
     QCoreApplication::processEvents();
@@ -129,6 +129,7 @@ int main(int argc, char** argv)
     blockTerminationSignals();
     ensureUtf8CharacterType();
     QApplication app(argc, argv);
+    const FirebirdEngine engine;
     const auto folder = enterDemoCopy();
     benchmark::Initialize(&argc, argv);
     createWindowSet();
@@ -136,6 +137,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     destroyWindowSet();
-    shutdownFirebirdEngine();
     return 0;
 }

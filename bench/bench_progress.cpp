@@ -142,6 +142,7 @@ int main(int argc, char** argv)
     blockTerminationSignals();
     ensureUtf8CharacterType();
     QCoreApplication app(argc, argv);
+    const FirebirdEngine engine;
     const auto folder = enterDemoCopy();
     benchmark::Initialize(&argc, argv);
     bank = new Tdm();
@@ -151,6 +152,5 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     catalogue.reset();
     delete bank;
-    shutdownFirebirdEngine();
     return 0;
 }

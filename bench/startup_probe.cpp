@@ -8,15 +8,15 @@
 // "untuned" leaves the allocator as the bare window has it; "trace" reports
 // on stderr the resident memory per stage, and per mapping on the exam
 // window's start screen and at the end.
-#include "exam/unTest.h"
-#include "exam/unTestState.h"
+#include "exam/ExamSession.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QMainWindow>
 #include <QShowEvent>
@@ -134,8 +134,8 @@ void takeWholeExam()
     frmTest->btnStartEntryClick();
     QCoreApplication::processEvents();
     stage = "exam running";
-    while (TestRunning) {
-        if (CurrentErotisi % 2)
+    while (frmTest->Session.TestRunning) {
+        if (frmTest->Session.CurrentErotisi % 2)
             frmTest->Answer1Click();
         else
             frmTest->Answer2Click();
@@ -235,6 +235,7 @@ int main(int argc, char** argv)
     {
         stage = "app";
         TApplication app(argc, argv);
+        const FirebirdEngine engine;
         FirstPaint hook;
         app.installEventFilter(&hook);
         stage = "windows";
@@ -248,7 +249,6 @@ int main(int argc, char** argv)
             code = runApplication(app);
         }
     }
-    shutdownFirebirdEngine();
     if (tracer.joinable()) {
         tracing = false;
         tracer.join();

@@ -1,7 +1,7 @@
 // The result-sheet reader on any bytes; a sheet it reads must be written and
 // read back to the same cells.
+#include "exam/ResultFile.h"
 #include "questionbank/AppError.h"
-#include "review/ResultFile.h"
 
 #include <QByteArray>
 

@@ -5,13 +5,15 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
   libqt6sql6-ibase libfbclient2 firebird3.0-server-core firebird-dev firebird3.0-utils
   libqt6sql6-sqlite  # the progress store, Images/Proodos.db
   fonts-dejavu-core
   util-linux
+  strace  # the launcher's test counts the processes a start runs
   xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
-  xvfb x11-utils xdotool openbox imagemagick  # tests of the real executable on an X server
+  xvfb x11-utils xdotool openbox icewm imagemagick  # tests of the real executable on an X server
+  sqlite3  # the end-to-end check reads the progress store
 )
 
 missing=()

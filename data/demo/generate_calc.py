@@ -63,6 +63,40 @@ def plain(value, unit, sig=3):
     return f"{num(value, sig)} {unit}"
 
 
+def base(value, unit):
+    """A given value as a formula takes it, in the unit without prefix
+    ('0,005 A', '2.200 Ω'); one too large or small for that keeps its prefix."""
+    if value != 0 and not 1e-3 <= abs(value) < 1e6:
+        return si(value, unit, 6)
+    return plain(value, unit, 6)
+
+
+def in_base(*given):
+    """' (200 mA = 0,2 A)' for the (value, unit) pairs whose prefix a formula
+    drops, so that a reader sees where its numbers come from."""
+    pairs = [f"{si(v, u, 6)} = {base(v, u)}" for v, u in given if si(v, u, 6) != base(v, u)]
+    return f" ({', '.join(pairs)})" if pairs else ""
+
+
+def shown_value(text):
+    """The value of an answer ('2,5 mA', '3:1', '12 h') in the unit without prefix."""
+    parsed = value_of(text)
+    if parsed is not None:
+        return parsed[0]
+    return number_of(text.partition(":")[0].partition(" ")[0])
+
+
+def equals(exact, key, unit=None):
+    """' = KEY' when the key is the exact result and ' = περίπου KEY' when it is
+    rounded; with `unit`, an exact result with a prefix is first given without:
+    ' = 0,06 A = 60 mA'."""
+    if not math.isclose(shown_value(key), exact, rel_tol=1e-9):
+        return f" = περίπου {key}"
+    if unit and base(exact, unit) != key:
+        return f" = {base(exact, unit)} = {key}"
+    return f" = {key}"
+
+
 # What a radio amateur meets, in the unit without prefix: a wrong answer
 # outside these ranges gives itself away.
 SENSIBLE = {"Ω": (1e-3, 1e8), "V": (1e-8, 5e4), "A": (1e-9, 1e3), "W": (1e-15, 1e7),
@@ -110,11 +144,15 @@ class Bank:
     def __init__(self):
         self.blocks = []
 
-    def add(self, qid, chapter, sets, text, right, wrong, fallback=None):
+    def add(self, qid, chapter, sets, text, right, wrong, fallback=None, explain=None, traps=()):
         """One question: `right` and the `wrong` candidates are display texts.
 
         Candidates equal to the right answer or to each other are dropped;
-        `fallback` supplies more when fewer than three remain."""
+        `fallback` supplies more when fewer than three remain. `explain` is the
+        worked solution; `traps` pairs wrong answers with a sentence on the slip
+        that gives them, and the first pair whose answer is offered is added."""
+        if not explain:
+            raise ValueError(f"question {qid}: no explanation")
         if not plausible(right):
             raise ValueError(f"question {qid}: implausible right answer {right}")
         answers = [right]
@@ -129,6 +167,8 @@ class Bank:
         random.Random(qid).shuffle(order)
         lines = [f"question {qid}", f"chapter {chapter}", f"sets {sets}", f"text {text}"]
         lines += [("+ " if a == right else "- ") + a for a in order]
+        offered = [sentence for answer, sentence in traps if answer in answers[1:]]
+        lines.append(" ".join(["explain " + explain] + offered[:1]))
         self.blocks.append("\n".join(lines))
 
     def text(self):
@@ -143,55 +183,96 @@ def scaled(value, unit, fmt=si):
     return [fmt(value * f, unit) for f in (10, 0.1, 2, 0.5, 1000, 0.001)]
 
 
+def slip(answer, how):
+    """A trap for Bank.add: the wrong answer and how one arrives at it."""
+    return answer, f"Η απάντηση {answer} προκύπτει {how}."
+
+
 def ohms_law(bank, ids):
     # (R ohms, I amperes): find U.
     for r, i in [(100, 0.2), (470, 0.01), (2200, 0.005), (50, 2)]:
         u = r * i
+        key = si(u, "V")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Από αντιστάτη {si(r, 'Ω')} διέρχεται ρεύμα {si(i, 'A')}. "
                  "Πόση είναι η τάση στα άκρα του;",
-                 si(u, "V"), [si(r / i, "V"), si(u / 10, "V"), si(u * 10, "V")], scaled(u, "V"))
+                 key, [si(r / i, "V"), si(u / 10, "V"), si(u * 10, "V")], scaled(u, "V"),
+                 explain=f"Από τον νόμο του Ohm, U = I · R = {base(i, 'A')} · {base(r, 'Ω')}"
+                         f"{equals(u, key)}{in_base((i, 'A'), (r, 'Ω'))}.",
+                 traps=[slip(si(r / i, "V"), "αν διαιρεθεί η αντίσταση με το ρεύμα αντί να "
+                                             "πολλαπλασιαστεί")])
     # (U volts, R ohms): find I.
     for u, r in [(12, 4), (13.8, 1000), (230, 46), (9, 150)]:
         i = u / r
+        key = si(i, "A")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Σε αντιστάτη {si(r, 'Ω')} εφαρμόζεται τάση {si(u, 'V')}. "
                  "Πόσο ρεύμα τον διαρρέει;",
-                 si(i, "A"), [si(u * r, "A"), si(r / u, "A"), si(i * 1000, "A")], scaled(i, "A"))
+                 key, [si(u * r, "A"), si(r / u, "A"), si(i * 1000, "A")], scaled(i, "A"),
+                 explain=f"Από τον νόμο του Ohm, I = U / R = {base(u, 'V')} / {base(r, 'Ω')}"
+                         f"{equals(i, key, 'A')}{in_base((r, 'Ω'))}.",
+                 traps=[slip(si(u * r, "A"), "αν πολλαπλασιαστεί η τάση με την αντίσταση αντί "
+                                             "να διαιρεθεί"),
+                        slip(si(r / u, "A"), "από τον αντεστραμμένο λόγο R / U")])
     # (U volts, I amperes): find R.
     for u, i in [(12, 0.5), (5, 0.02), (24, 3), (100, 0.25)]:
         r = u / i
+        key = si(r, "Ω")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Η τάση στα άκρα ενός αντιστάτη είναι {si(u, 'V')} και το ρεύμα που τον "
                  f"διαρρέει {si(i, 'A')}. Πόση είναι η αντίστασή του;",
-                 si(r, "Ω"), [si(u * i, "Ω"), si(r / 10, "Ω"), si(r * 10, "Ω")], scaled(r, "Ω"))
+                 key, [si(u * i, "Ω"), si(r / 10, "Ω"), si(r * 10, "Ω")], scaled(r, "Ω"),
+                 explain=f"Από τον νόμο του Ohm, R = U / I = {base(u, 'V')} / {base(i, 'A')}"
+                         f"{equals(r, key)}{in_base((i, 'A'))}.",
+                 traps=[slip(si(u * i, "Ω"), "από το γινόμενο U · I, που δίνει ισχύ και όχι "
+                                             "αντίσταση")])
 
 
 def power(bank, ids):
     for u, i in [(13.8, 12), (230, 0.5), (12, 1.5)]:
         p = u * i
+        key = si(p, "W")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Μια συσκευή τροφοδοτείται με {si(u, 'V')} και απορροφά ρεύμα {si(i, 'A')}. "
                  "Πόση ισχύ καταναλώνει;",
-                 si(p, "W"), [si(u / i, "W"), si(i / u, "W"), si(p * 2, "W")], scaled(p, "W"))
+                 key, [si(u / i, "W"), si(i / u, "W"), si(p * 2, "W")], scaled(p, "W"),
+                 explain=f"Η ισχύς είναι P = U · I = {base(u, 'V')} · {base(i, 'A')}"
+                         f"{equals(p, key)}{in_base((i, 'A'))}.",
+                 traps=[slip(si(u / i, "W"), "από τον λόγο U / I, που δίνει αντίσταση και όχι "
+                                             "ισχύ")])
     for i, r in [(2, 50), (0.1, 1000), (3, 10)]:
         p = i * i * r
+        key = si(p, "W")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Αντιστάτης {si(r, 'Ω')} διαρρέεται από ρεύμα {si(i, 'A')}. "
                  "Πόση ισχύ μετατρέπει σε θερμότητα;",
-                 si(p, "W"), [si(i * r, "W"), si(i * i / r, "W"), si(p * 2, "W")], scaled(p, "W"))
+                 key, [si(i * r, "W"), si(i * i / r, "W"), si(p * 2, "W")], scaled(p, "W"),
+                 explain=f"Η ισχύς είναι P = I² · R = ({base(i, 'A')})² · {base(r, 'Ω')} = "
+                         f"{num(i * i, 6)} · {num(r, 6)}{equals(p, key)}"
+                         f"{in_base((i, 'A'), (r, 'Ω'))}.",
+                 traps=[slip(si(i * r, "W"), "από το γινόμενο I · R, που δίνει την τάση στα "
+                                             "άκρα του αντιστάτη και όχι την ισχύ")])
     for u, r in [(10, 50), (100, 50), (12, 4)]:
         p = u * u / r
+        key = si(p, "W")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Τάση {si(u, 'V')} εφαρμόζεται σε αντιστάτη {si(r, 'Ω')}. Πόση είναι η ισχύς;",
-                 si(p, "W"), [si(u / r, "W"), si(u * r, "W"), si(p * 2, "W")], scaled(p, "W"))
+                 key, [si(u / r, "W"), si(u * r, "W"), si(p * 2, "W")], scaled(p, "W"),
+                 explain=f"Η ισχύς είναι P = U² / R = ({base(u, 'V')})² / {base(r, 'Ω')} = "
+                         f"{num(u * u, 6)} / {num(r, 6)}{equals(p, key)}.",
+                 traps=[slip(si(u / r, "W"), "από τον λόγο U / R, που δίνει το ρεύμα και όχι "
+                                             "την ισχύ")])
     for p, u in [(100, 13.8), (50, 12), (1000, 230)]:
         i = p / u
+        key = si(i, "A", 2)
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Ένας σταθμός απορροφά {si(p, 'W')} από τροφοδοτικό {si(u, 'V')}. "
                  "Πόσο ρεύμα τραβά περίπου;",
-                 si(i, "A", 2), [si(p * u, "A", 2), si(u / p, "A", 2), si(i * 2, "A", 2)],
-                 scaled(i, "A"))
+                 key, [si(p * u, "A", 2), si(u / p, "A", 2), si(i * 2, "A", 2)],
+                 scaled(i, "A"),
+                 explain=f"Από τη σχέση P = U · I, το ρεύμα είναι I = P / U = {base(p, 'W')} / "
+                         f"{base(u, 'V')}{equals(i, key)}{in_base((p, 'W'))}.",
+                 traps=[slip(si(u / p, "A", 2), "από τον αντεστραμμένο λόγο U / P")])
 
 
 def resistor_networks(bank, ids):
@@ -199,183 +280,333 @@ def resistor_networks(bank, ids):
         total = sum(values)
         parallel = 1 / sum(1 / v for v in values)
         listed = ", ".join(si(v, "Ω") for v in values)
+        key = si(total, "Ω")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Τρεις αντιστάτες ({listed}) συνδέονται σε σειρά. "
                  "Πόση είναι η συνολική αντίσταση;",
-                 si(total, "Ω"), [si(parallel, "Ω"), si(max(values), "Ω"), si(total / 3, "Ω")],
-                 scaled(total, "Ω"))
+                 key, [si(parallel, "Ω"), si(max(values), "Ω"), si(total / 3, "Ω")],
+                 scaled(total, "Ω"),
+                 explain="Σε σειρά οι αντιστάσεις προστίθενται: R = "
+                         + " + ".join(base(v, "Ω") for v in values)
+                         + f"{equals(total, key, 'Ω')}.",
+                 traps=[(si(parallel, "Ω"), f"Τα {si(parallel, 'Ω')} θα ήταν η αντίσταση της "
+                                            "παράλληλης σύνδεσης.")])
     for a, b in [(220, 220), (1000, 1000), (60, 30), (470, 470), (330, 470)]:
         parallel = a * b / (a + b)
+        key = si(parallel, "Ω")
+        same = (" Δύο ίσοι αντιστάτες παράλληλα δίνουν τη μισή αντίσταση του ενός."
+                if a == b else "")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Δύο αντιστάτες, {si(a, 'Ω')} και {si(b, 'Ω')}, συνδέονται παράλληλα. "
                  "Πόση είναι η συνολική αντίσταση;",
-                 si(parallel, "Ω"), [si(a + b, "Ω"), si(abs(a - b) or a * 2, "Ω"),
-                                      si(a * b, "Ω")], scaled(parallel, "Ω"))
+                 key, [si(a + b, "Ω"), si(abs(a - b) or a * 2, "Ω"),
+                       si(a * b, "Ω")], scaled(parallel, "Ω"),
+                 explain=f"Για δύο αντιστάτες παράλληλα, R = R1 · R2 / (R1 + R2) = "
+                         f"{num(a, 6)} · {num(b, 6)} / ({num(a, 6)} + {num(b, 6)}) = "
+                         f"{num(a * b, 6)} / {num(a + b, 6)}{equals(parallel, key)}.{same}",
+                 traps=[(si(a + b, "Ω"), f"Τα {si(a + b, 'Ω')} θα ήταν η αντίσταση της "
+                                         "σύνδεσης σε σειρά.")])
 
 
 def wavelength(bank, ids):
     for f in [3.6, 7.1, 14.2, 21.2, 28.5, 145, 435]:
         lam = 300 / f
+        key = plain(lam, "m")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόσο είναι περίπου το μήκος κύματος ενός σήματος {plain(f, 'MHz', 4)};",
-                 plain(lam, "m"), [plain(f / 300, "m"), plain(lam / 2, "m"), plain(lam * 10, "m")],
-                 scaled(lam, "m", plain))
+                 key, [plain(f / 300, "m"), plain(lam / 2, "m"), plain(lam * 10, "m")],
+                 scaled(lam, "m", plain),
+                 explain=f"Με τη συχνότητα σε MHz, λ (σε m) = 300 / f = 300 / {num(f, 6)}"
+                         f"{equals(lam, key)}.",
+                 traps=[(plain(lam / 2, "m"), f"Τα {plain(lam / 2, 'm')} είναι το μισό μήκος "
+                                              "κύματος (λ/2).")])
     for lam in [80, 40, 20, 2, 0.7]:
         f = 300 / lam
+        key = si(f * 1e6, "Hz")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Σήμα έχει μήκος κύματος {plain(lam, 'm')}. Ποια είναι περίπου η συχνότητά του;",
-                 si(f * 1e6, "Hz"), [si(lam / 300 * 1e6, "Hz"), si(f * 2e6, "Hz"),
-                                     si(f * 1e7, "Hz")], scaled(f * 1e6, "Hz"))
+                 key, [si(lam / 300 * 1e6, "Hz"), si(f * 2e6, "Hz"),
+                       si(f * 1e7, "Hz")], scaled(f * 1e6, "Hz"),
+                 explain=f"Με το μήκος κύματος σε m, f (σε MHz) = 300 / λ = 300 / {num(lam, 6)}"
+                         f"{equals(f * 1e6, key)}.",
+                 traps=[(si(f * 2e6, "Hz"), f"Τα {si(f * 2e6, 'Hz')} αντιστοιχούν σε μήκος "
+                                            f"κύματος {plain(lam / 2, 'm')}, το μισό των "
+                                            f"{plain(lam, 'm')}.")])
     for f in [7.05, 14.15, 28.4, 51]:
         half = 150 / f
+        key = plain(half, "m")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόσο είναι το θεωρητικό μήκος μισού κύματος (λ/2) στον ελεύθερο χώρο "
                  f"στα {plain(f, 'MHz', 4)};",
-                 plain(half, "m"), [plain(half * 2, "m"), plain(half / 2, "m"),
-                                    plain(f / 150, "m")], scaled(half, "m", plain))
+                 key, [plain(half * 2, "m"), plain(half / 2, "m"),
+                       plain(f / 150, "m")], scaled(half, "m", plain),
+                 explain=f"Με τη συχνότητα σε MHz, λ/2 (σε m) = 150 / f = 150 / {num(f, 6)}"
+                         f"{equals(half, key)}.",
+                 traps=[(plain(half * 2, "m"), f"Τα {plain(half * 2, 'm')} είναι ολόκληρο το "
+                                               "μήκος κύματος λ, όχι το μισό.")])
     for f in [145, 433, 50.5]:
         quarter = 75 / f
+        key = plain(quarter, "m")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόσο είναι το θεωρητικό μήκος τετάρτου κύματος (λ/4) στον ελεύθερο χώρο "
                  f"στα {plain(f, 'MHz', 4)};",
-                 plain(quarter, "m"), [plain(quarter * 2, "m"), plain(quarter * 4, "m"),
-                                       plain(quarter / 2, "m")], scaled(quarter, "m", plain))
+                 key, [plain(quarter * 2, "m"), plain(quarter * 4, "m"),
+                       plain(quarter / 2, "m")], scaled(quarter, "m", plain),
+                 explain=f"Με τη συχνότητα σε MHz, λ/4 (σε m) = 75 / f = 75 / {num(f, 6)}"
+                         f"{equals(quarter, key)}.",
+                 traps=[(plain(quarter * 2, "m"), f"Τα {plain(quarter * 2, 'm')} είναι το "
+                                                  "μισό μήκος κύματος (λ/2), όχι το τέταρτο.")])
 
 
 def period_and_rms(bank, ids):
     for f in [50, 1000, 1e6, 10e6]:
         t = 1 / f
+        key = si(t, "s")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόση είναι η περίοδος ενός ημιτονικού σήματος συχνότητας {si(f, 'Hz')};",
-                 si(t, "s"), [si(f, "s"), si(t * 10, "s"), si(t / 2, "s")], scaled(t, "s"))
+                 key, [si(f, "s"), si(t * 10, "s"), si(t / 2, "s")], scaled(t, "s"),
+                 explain=f"Η περίοδος είναι το αντίστροφο της συχνότητας: T = 1 / f = "
+                         f"1 / {base(f, 'Hz')}{equals(t, key, 's')}{in_base((f, 'Hz'))}.",
+                 traps=[(si(t / 2, "s"), f"Τα {si(t / 2, 's')} είναι μόνο η μισή περίοδος.")])
     for peak in [12, 325, 100]:
         rms = peak / math.sqrt(2)
+        key = si(rms, "V")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Ημιτονική τάση έχει μέγιστη (κορυφής) τιμή {si(peak, 'V')}. "
                  "Πόση είναι η ενεργός (RMS) τιμή της;",
-                 si(rms, "V"), [si(peak * math.sqrt(2), "V"), si(peak / 2, "V"),
-                                si(peak * 2, "V")], scaled(rms, "V"))
+                 key, [si(peak * math.sqrt(2), "V"), si(peak / 2, "V"),
+                       si(peak * 2, "V")], scaled(rms, "V"),
+                 explain="Σε ημιτονική τάση η ενεργός τιμή είναι η τιμή κορυφής διά την "
+                         "τετραγωνική ρίζα του 2 (περίπου 1,414): "
+                         f"U = {base(peak, 'V')} / 1,414{equals(peak / 1.414, key)}.",
+                 traps=[(si(peak * math.sqrt(2), "V"),
+                         f"Ο πολλαπλασιασμός επί 1,414 ({si(peak * math.sqrt(2), 'V')}) κάνει "
+                         "την αντίστροφη μετατροπή, από ενεργό τιμή σε τιμή κορυφής.")])
+
+
+def power_ratio(db):
+    """'10^(6/10) = περίπου 3,98' and the ratio as shown, for a worked solution."""
+    ratio = 10 ** (db / 10)
+    shown = num(ratio, 3)
+    return f"10^({num(db, 6)}/10){equals(ratio, shown)}", number_of(shown)
 
 
 def decibels(bank, ids):
     for p_in, gain_db in [(5, 10), (10, 3), (2, 20), (25, 6), (1, 13)]:
         p_out = p_in * 10 ** (gain_db / 10)
+        key = si(p_out, "W", 2)
+        ratio_text, ratio = power_ratio(gain_db)
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Ενισχυτής με κέρδος {gain_db} dB οδηγείται με {si(p_in, 'W')}. "
                  "Πόση είναι περίπου η ισχύς εξόδου;",
-                 si(p_out, "W", 2), [si(p_in + gain_db, "W", 2), si(p_in * gain_db, "W", 2),
-                                     si(p_in * 10 ** (gain_db / 20), "W", 2)],
-                 scaled(p_out, "W"))
+                 key, [si(p_in + gain_db, "W", 2), si(p_in * gain_db, "W", 2),
+                       si(p_in * 10 ** (gain_db / 20), "W", 2)],
+                 scaled(p_out, "W"),
+                 explain=f"Κέρδος {gain_db} dB σημαίνει λόγο ισχύος {ratio_text}, άρα η ισχύς "
+                         f"εξόδου είναι {base(p_in, 'W')} · {num(ratio, 6)}"
+                         f"{equals(p_in * ratio, key)}.",
+                 traps=[slip(si(p_in + gain_db, "W", 2), "αν προστεθούν τα dB στα watt, ενώ τα "
+                                                         "dB εκφράζουν λόγο")])
     for p1, p2 in [(10, 100), (5, 10), (100, 25), (1, 1000), (50, 5)]:
         db = 10 * math.log10(p2 / p1)
         wrong_voltage = 20 * math.log10(p2 / p1)
+        key = plain(db, "dB", 2)
+        sign = " Το αρνητικό πρόσημο δείχνει μείωση της ισχύος." if db < 0 else ""
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Η ισχύς ενός σήματος μεταβάλλεται από {si(p1, 'W')} σε {si(p2, 'W')}. "
                  "Πόση είναι η μεταβολή σε dB;",
-                 plain(db, "dB", 2), [plain(wrong_voltage, "dB", 2), plain(-db, "dB", 2),
-                                      plain(p2 / p1, "dB", 2)],
-                 [plain(db * 3, "dB", 2), plain(db / 3, "dB", 2)])
+                 key, [plain(wrong_voltage, "dB", 2), plain(-db, "dB", 2),
+                       plain(p2 / p1, "dB", 2)],
+                 [plain(db * 3, "dB", 2), plain(db / 3, "dB", 2)],
+                 explain=f"Για λόγο ισχύων, dB = 10 · log(P2 / P1) = 10 · log({base(p2, 'W')} / "
+                         f"{base(p1, 'W')}) = 10 · log {num(p2 / p1, 6)}{equals(db, key)}.{sign}",
+                 traps=[slip(plain(wrong_voltage, "dB", 2), "με 20 · log, που ισχύει για λόγο "
+                                                            "τάσεων και όχι ισχύων")])
 
 
 def reactance(bank, ids):
     for f, l in [(7e6, 10e-6), (14e6, 1e-6), (50, 1), (145e6, 0.1e-6)]:
         xl = 2 * math.pi * f * l
+        key = si(xl, "Ω")
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Πόση είναι η επαγωγική αντίδραση πηνίου {si(l, 'H')} στη συχνότητα "
                  f"{si(f, 'Hz')};",
-                 si(xl, "Ω"), [si(1 / (2 * math.pi * f * l), "Ω"), si(f * l, "Ω"),
-                               si(2 * math.pi * f / l, "Ω")], scaled(xl, "Ω"))
+                 key, [si(1 / (2 * math.pi * f * l), "Ω"), si(f * l, "Ω"),
+                       si(2 * math.pi * f / l, "Ω")], scaled(xl, "Ω"),
+                 explain=f"Η επαγωγική αντίδραση είναι XL = 2π · f · L = 2π · {si(f, 'Hz', 6)} · "
+                         f"{si(l, 'H', 6)}{equals(xl, key)}.",
+                 traps=[slip(si(f * l, "Ω"), "αν ξεχαστεί ο παράγοντας 2π")])
     for f, c in [(7e6, 100e-12), (1e6, 1e-9), (50, 10e-6), (14e6, 10e-9)]:
         xc = 1 / (2 * math.pi * f * c)
+        key = si(xc, "Ω")
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Πόση είναι η χωρητική αντίδραση πυκνωτή {si(c, 'F')} στη συχνότητα "
                  f"{si(f, 'Hz')};",
-                 si(xc, "Ω"), [si(2 * math.pi * f * c, "Ω"), si(1 / (f * c), "Ω"),
-                               si(xc * 1000, "Ω")], scaled(xc, "Ω"))
+                 key, [si(2 * math.pi * f * c, "Ω"), si(1 / (f * c), "Ω"),
+                       si(xc * 1000, "Ω")], scaled(xc, "Ω"),
+                 explain=f"Η χωρητική αντίδραση είναι XC = 1 / (2π · f · C) = 1 / (2π · "
+                         f"{si(f, 'Hz', 6)} · {si(c, 'F', 6)}){equals(xc, key)}.",
+                 traps=[slip(si(1 / (f * c), "Ω"), "αν ξεχαστεί ο παράγοντας 2π")])
     for l, c in [(10e-6, 100e-12), (2.2e-6, 470e-12), (5e-6, 50e-12), (100e-6, 10e-9)]:
         f = 1 / (2 * math.pi * math.sqrt(l * c))
+        key = si(f, "Hz")
+        root = si(math.sqrt(l * c), "s", 4)
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Κύκλωμα LC έχει L = {si(l, 'H')} και C = {si(c, 'F')}. "
                  "Σε ποια συχνότητα συντονίζεται;",
-                 si(f, "Hz"), [si(f * 2 * math.pi, "Hz"), si(f / 10, "Hz"), si(f * 10, "Hz")], scaled(f, "Hz"))
+                 key, [si(f * 2 * math.pi, "Hz"), si(f / 10, "Hz"), si(f * 10, "Hz")],
+                 scaled(f, "Hz"),
+                 explain="Από τον τύπο του Thomson, f = 1 / (2π · ρίζα(L · C)). Η τετραγωνική "
+                         f"ρίζα του {si(l, 'H', 6)} · {si(c, 'F', 6)}"
+                         f" είναι{equals(math.sqrt(l * c), root)[2:]}, άρα f = 1 / (2π · {root})"
+                         f"{equals(1 / (2 * math.pi * shown_value(root)), key)}.",
+                 traps=[slip(si(f * 2 * math.pi, "Hz"), "αν ξεχαστεί η διαίρεση με 2π: "
+                                                        "το 1 / ρίζα(L · C) είναι η κυκλική "
+                                                        "συχνότητα ω, όχι η f")])
 
 
 def receivers_and_parts(bank, ids):
     for f, intermediate in [(7.05e6, 455e3), (14.2e6, 9e6), (145.5e6, 10.7e6)]:
         image = f + 2 * intermediate
+        key = si(image, "Hz", 4)
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Υπερετερόδυνος δέκτης με ενδιάμεση συχνότητα {si(intermediate, 'Hz')} και "
                  f"τοπικό ταλαντωτή πάνω από το σήμα λαμβάνει στα {si(f, 'Hz', 4)}. "
                  "Ποια είναι η συχνότητα ειδώλου;",
-                 si(image, "Hz", 4), [si(f + intermediate, "Hz", 4),
-                                      si(f - intermediate, "Hz", 4),
-                                      si(abs(f - 2 * intermediate), "Hz", 4)],
-                 scaled(image, "Hz"))
+                 key, [si(f + intermediate, "Hz", 4),
+                       si(f - intermediate, "Hz", 4),
+                       si(abs(f - 2 * intermediate), "Hz", 4)],
+                 scaled(image, "Hz"),
+                 explain=f"Ο τοπικός ταλαντωτής βρίσκεται μία ενδιάμεση συχνότητα πάνω από το "
+                         f"σήμα ({si(f + intermediate, 'Hz', 6)}) και το είδωλο άλλη μία πάνω "
+                         f"από αυτόν: f(ειδώλου) = f + 2 · f(ενδιάμεση) = {si(f, 'Hz', 6)} + "
+                         f"2 · {si(intermediate, 'Hz', 6)}{equals(image, key)}.",
+                 traps=[(si(f + intermediate, "Hz", 4),
+                         f"Τα {si(f + intermediate, 'Hz', 4)} είναι η συχνότητα του τοπικού "
+                         "ταλαντωτή, όχι του ειδώλου.")])
     for u1, n1, n2 in [(230, 1000, 60), (230, 2300, 120), (12, 100, 500)]:
         u2 = u1 * n2 / n1
+        key = si(u2, "V")
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Μετασχηματιστής έχει {num(n1, 4)} σπείρες στο πρωτεύον και {num(n2, 4)} στο "
                  "δευτερεύον. "
                  f"Με {si(u1, 'V')} στο πρωτεύον, πόση τάση δίνει το δευτερεύον (χωρίς φορτίο);",
-                 si(u2, "V"), [si(u1 * n1 / n2, "V"), si(u1 * math.sqrt(n2 / n1), "V"),
-                               si(u2 * 2, "V")], scaled(u2, "V"))
+                 key, [si(u1 * n1 / n2, "V"), si(u1 * math.sqrt(n2 / n1), "V"),
+                       si(u2 * 2, "V")], scaled(u2, "V"),
+                 explain="Οι τάσεις είναι ανάλογες των σπειρών: U2 = U1 · N2 / N1 = "
+                         f"{base(u1, 'V')} · {num(n2, 6)} / {num(n1, 6)}{equals(u2, key)}.",
+                 traps=[slip(si(u1 * n1 / n2, "V"), "με τον λόγο σπειρών αντεστραμμένο")])
     for a, b in [(220e-12, 220e-12), (10e-9, 40e-9), (1e-6, 1e-6)]:
         series = a * b / (a + b)
+        key = si(series, "F")
+        # Worked in the prefix the question gives both values in.
+        unit = si(a, "F").split(" ")[1]
+        scale = FACTORS[unit[:-1]]
+        x, y = a / scale, b / scale
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Δύο πυκνωτές, {si(a, 'F')} και {si(b, 'F')}, συνδέονται σε σειρά. "
                  "Πόση είναι η συνολική χωρητικότητα;",
-                 si(series, "F"), [si(a + b, "F"), si(a * b * 1e12, "F"), si(max(a, b), "F")],
-                 scaled(series, "F"))
+                 key, [si(a + b, "F"), si(a * b * 1e12, "F"), si(max(a, b), "F")],
+                 scaled(series, "F"),
+                 explain="Πυκνωτές σε σειρά συνδυάζονται όπως οι αντιστάτες παράλληλα: "
+                         f"C = C1 · C2 / (C1 + C2) = {num(x, 6)} · {num(y, 6)} / ({num(x, 6)} + "
+                         f"{num(y, 6)}) = {num(x * y / (x + y), 6)} {unit}"
+                         + ("" if si(series, "F") == plain(x * y / (x + y), unit, 6)
+                            else f" = {key}") + ".",
+                 traps=[(si(a + b, "F"), f"Τα {si(a + b, 'F')} θα ήταν η χωρητικότητα της "
+                                         "παράλληλης σύνδεσης.")])
 
 
 def practical(bank, ids):
     for z in [100, 25, 150, 75]:
         swr = max(z / 50, 50 / z)
+        key = f"{num(swr)}:1"
         bank.add(next(ids), 4, CH4,
                  f"Γραμμή μεταφοράς 50 Ω τερματίζεται σε ωμικό φορτίο {si(z, 'Ω')}. "
                  "Πόσος είναι ο λόγος στάσιμων κυμάτων (ΣΣΚ);",
-                 f"{num(swr)}:1", [f"{num(swr + 1)}:1", "1:1", f"{num(z / 10)}:1"],
-                 [f"{num(swr * 2)}:1", f"{num(swr + 2)}:1"])
+                 key, [f"{num(swr + 1)}:1", "1:1", f"{num(z / 10)}:1"],
+                 [f"{num(swr * 2)}:1", f"{num(swr + 2)}:1"],
+                 explain="Με ωμικό φορτίο ο ΣΣΚ είναι ο λόγος της μεγαλύτερης προς τη μικρότερη "
+                         f"από τις δύο αντιστάσεις: {num(max(z, 50), 6)} Ω / "
+                         f"{num(min(z, 50), 6)} Ω = {num(swr)}, δηλαδή {key}.",
+                 traps=[("1:1", "Λόγος 1:1 θα υπήρχε μόνο με φορτίο 50 Ω, ίσο με τη "
+                                "χαρακτηριστική αντίσταση της γραμμής.")])
     for forward, swr in [(100, 3), (100, 2), (50, 1.5)]:
         gamma = (swr - 1) / (swr + 1)
         reflected = forward * gamma * gamma
+        key = si(reflected, "W", 2)
         bank.add(next(ids), 4, CH4,
                  f"Πομπός στέλνει {si(forward, 'W')} σε γραμμή με ΣΣΚ {num(swr)}:1. "
                  "Πόση είναι περίπου η ανακλώμενη ισχύς;",
-                 si(reflected, "W", 2), [si(forward * gamma, "W", 2), si(forward / swr, "W", 2),
-                                         si(forward - forward / swr, "W", 2)],
-                 scaled(reflected, "W"))
+                 key, [si(forward * gamma, "W", 2), si(forward / swr, "W", 2),
+                       si(forward - forward / swr, "W", 2)],
+                 scaled(reflected, "W"),
+                 explain=f"Ο συντελεστής ανάκλασης είναι ρ = (ΣΣΚ - 1) / (ΣΣΚ + 1) = "
+                         f"({num(swr, 6)} - 1) / ({num(swr, 6)} + 1)"
+                         f"{equals(gamma, num(gamma, 3))} και η ανακλώμενη ισχύς "
+                         f"ρ² · P = {num(gamma * gamma, 3)} · {base(forward, 'W')}"
+                         f"{equals(number_of(num(gamma * gamma, 3)) * forward, key)}.",
+                 traps=[slip(si(forward * gamma, "W", 2), "αν ξεχαστεί το τετράγωνο του ρ")])
     for p_in, loss in [(100, 3), (100, 1), (50, 6), (100, 10)]:
         p_out = p_in / 10 ** (loss / 10)
+        key = si(p_out, "W", 2)
+        ratio_text, ratio = power_ratio(loss)
         bank.add(next(ids), 4, CH4,
                  f"Ομοαξονικό καλώδιο έχει απώλειες {loss} dB. Αν ο πομπός δίνει "
                  f"{si(p_in, 'W')}, πόση ισχύς φτάνει περίπου στην κεραία;",
-                 si(p_out, "W", 2), [si(p_in - loss, "W", 2), si(p_in / loss, "W", 2),
-                                     si(p_in * 10 ** (-loss / 20), "W", 2)],
-                 scaled(p_out, "W"))
+                 key, [si(p_in - loss, "W", 2), si(p_in / loss, "W", 2),
+                       si(p_in * 10 ** (-loss / 20), "W", 2)],
+                 scaled(p_out, "W"),
+                 explain=f"Απώλειες {loss} dB σημαίνουν ότι η ισχύς διαιρείται με "
+                         f"{ratio_text}, άρα στην κεραία φτάνουν {base(p_in, 'W')} / "
+                         f"{num(ratio, 6)}{equals(p_in / ratio, key)}.",
+                 traps=[slip(si(p_in - loss, "W", 2), "αν αφαιρεθούν τα dB από τα watt, ενώ "
+                                                      "τα dB εκφράζουν λόγο")])
     for capacity, current in [(60, 5), (7, 0.5), (100, 20)]:
         hours = capacity / current
+        key = plain(hours, "h")
         bank.add(next(ids), 4, CH4,
                  f"Μπαταρία {num(capacity)} Ah τροφοδοτεί σταθμό που απορροφά κατά μέσο όρο "
                  f"{si(current, 'A')}. Για πόσες ώρες περίπου επαρκεί (θεωρητικά);",
-                 plain(hours, "h"), [plain(capacity * current, "h"), plain(current / capacity, "h"),
-                                     plain(hours / 2, "h")], scaled(hours, "h", plain))
+                 key, [plain(capacity * current, "h"), plain(current / capacity, "h"),
+                       plain(hours / 2, "h")], scaled(hours, "h", plain),
+                 explain="Θεωρητικά η διάρκεια είναι η χωρητικότητα διά το ρεύμα: "
+                         f"t = {num(capacity, 6)} Ah / {base(current, 'A')}{equals(hours, key)}.",
+                 traps=[slip(plain(capacity * current, "h"), "από το γινόμενο χωρητικότητας και "
+                                                             "ρεύματος αντί για το πηλίκο")])
     for power_w, loss, gain in [(100, 3, 6), (50, 1, 10), (10, 2, 5)]:
         erp = power_w * 10 ** ((gain - loss) / 10)
+        key = si(erp, "W", 2)
+        ratio_text, ratio = power_ratio(gain - loss)
         bank.add(next(ids), 4, CH4,
                  f"Πομπός {si(power_w, 'W')} τροφοδοτεί μέσω γραμμής με απώλειες {loss} dB "
                  f"κεραία με κέρδος {gain} dBd. Πόση είναι περίπου η ενεργός ακτινοβολούμενη "
                  "ισχύς (ERP);",
-                 si(erp, "W", 2), [si(power_w * 10 ** ((gain + loss) / 10), "W", 2),
-                                   si(power_w, "W", 2), si(power_w * (gain - loss), "W", 2)],
-                 scaled(erp, "W"))
+                 key, [si(power_w * 10 ** ((gain + loss) / 10), "W", 2),
+                       si(power_w, "W", 2), si(power_w * (gain - loss), "W", 2)],
+                 scaled(erp, "W"),
+                 explain=f"Το συνολικό κέρδος είναι {gain} dB - {loss} dB = {gain - loss} dB, "
+                         f"δηλαδή λόγος ισχύος {ratio_text}, άρα ERP = {base(power_w, 'W')} · "
+                         f"{num(ratio, 6)}{equals(power_w * ratio, key)}.",
+                 traps=[slip(si(power_w * 10 ** ((gain + loss) / 10), "W", 2),
+                             "αν οι απώλειες της γραμμής προστεθούν στο κέρδος αντί να "
+                             "αφαιρεθούν")])
     for f, vf in [(145, 0.66), (28.5, 0.66), (50, 0.8)]:
         length = 75 / f * vf
+        key = plain(length, "m")
+        free = num(75 / f, 4)
         bank.add(next(ids), 4, CH4,
                  f"Ποιο είναι το φυσικό μήκος τμήματος λ/4 από ομοαξονικό καλώδιο με συντελεστή "
                  f"ταχύτητας {num(vf)} στα {plain(f, 'MHz', 4)};",
-                 plain(length, "m"), [plain(75 / f, "m"), plain(75 / f / vf, "m"),
-                                      plain(length * 2, "m")], scaled(length, "m", plain))
+                 key, [plain(75 / f, "m"), plain(75 / f / vf, "m"),
+                       plain(length * 2, "m")], scaled(length, "m", plain),
+                 explain=f"Στον ελεύθερο χώρο λ/4 (σε m) = 75 / f = 75 / {num(f, 6)}"
+                         f"{equals(75 / f, free + ' m')}. Μέσα στο καλώδιο το κύμα είναι "
+                         f"πιο αργό, οπότε το μήκος πολλαπλασιάζεται με τον συντελεστή "
+                         f"ταχύτητας: {free} m · {num(vf, 6)}"
+                         f"{equals(number_of(free) * vf, key)}.",
+                 traps=[(plain(75 / f, "m"), f"Τα {plain(75 / f, 'm')} είναι το μήκος στον "
+                                             "ελεύθερο χώρο, χωρίς τον συντελεστή ταχύτητας.")])
 
 
 def id_source(first, last):

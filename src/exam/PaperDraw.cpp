@@ -1,7 +1,7 @@
 #include "exam/PaperDraw.h"
 
+#include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
-#include "exam/unTestState.h"
 #include "questionbank/AppError.h"
 #include "questionbank/rtdm.h"
 
@@ -75,41 +75,42 @@ void setTickCountSource(TickCountSource source)
     tickCount = source ? source : &steadyTickCount;
 }
 
-void drawPaper(Tdm& dm, int examType)
+void drawPaper(Tdm& dm, ExamSession& session, int examType)
 {
     std::mt19937 generator(tickCount());
-    drawPaper(dm, examType, generator);
+    drawPaper(dm, session, examType, generator);
 }
 
-void drawPaper(Tdm& dm, int examType, std::mt19937& generator)
+void drawPaper(Tdm& dm, ExamSession& session, int examType, std::mt19937& generator)
 {
     const ExamTypeInfo& type = examTypeInfo(examType);
-    ErotiseisCount = type.erotiseisCount;
-    ExamType = type.code;
+    session.ErotiseisCount = type.erotiseisCount;
+    session.ExamType = type.code;
     dm.selectErotiseis(QString::fromUtf16(type.statement));
-    drawFromQuestionQuery(dm, examType, generator);
+    drawFromQuestionQuery(dm, session, examType, generator);
 }
 
-void drawFromQuestionQuery(Tdm& dm, int examType, std::mt19937& generator)
+void drawFromQuestionQuery(Tdm& dm, ExamSession& session, int examType, std::mt19937& generator)
 {
     const ExamTypeInfo& type = examTypeInfo(examType);
-    ErotiseisCount = type.erotiseisCount;
-    ExamType = type.code;
+    session.ErotiseisCount = type.erotiseisCount;
+    session.ExamType = type.code;
     requireEnoughQuestions(dm, type);
 
-    const int count = ErotiseisCount;
+    TErotiseis& paper = session.Erotiseis;
+    const int count = session.ErotiseisCount;
     for (int i = 1; i <= count; ++i) {
         const PaperBlock& block = type.blocks[blockOfPosition(type, i)];
-        RangeFrom = block.rangeFrom();
-        RangeTo = block.rangeTo();
+        session.RangeFrom = block.rangeFrom();
+        session.RangeTo = block.rangeTo();
         for (;;) {
-            const int x = randomRange(generator, RangeFrom, RangeTo);
+            const int x = randomRange(generator, session.RangeFrom, session.RangeTo);
             bool drawnBefore = false;
             for (int j = 1; j < i && !drawnBefore; ++j)
-                drawnBefore = Erotiseis[j].ErotisiAA == x;
+                drawnBefore = paper[j].ErotisiAA == x;
             if (drawnBefore || !dm.findErotisi(x))
                 continue;
-            Erotiseis[i].ErotisiAA = x;
+            paper[i].ErotisiAA = x;
             break;
         }
     }

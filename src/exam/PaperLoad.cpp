@@ -1,6 +1,6 @@
 #include "exam/PaperLoad.h"
 
-#include "exam/unTestState.h"
+#include "exam/ExamSession.h"
 #include "questionbank/rtdm.h"
 
 #include <optional>
@@ -32,13 +32,13 @@ struct AnswerColumns
 
 } // namespace
 
-void FillErotiseis(Tdm& dm)
+void FillErotiseis(Tdm& dm, ExamSession& session)
 {
     std::optional<QuestionColumns> question;
     std::optional<AnswerColumns> answer;
-    const int n = ErotiseisCount;
+    const int n = session.ErotiseisCount;
     for (int i = 1; i <= n; ++i) {
-        TErotisi& slot = Erotiseis[i];
+        TErotisi& slot = session.Erotiseis[i];
         if (!dm.findErotisi(slot.ErotisiAA))
             continue;
         if (!question)
@@ -46,7 +46,7 @@ void FillErotiseis(Tdm& dm)
         slot.Erotisi = dm.sqlErotiseis.fieldAsString(question->erotisi);
         slot.Eikona = dm.sqlErotiseis.fieldAsString(question->eikona);
         slot.Kefalaio = dm.sqlErotiseis.fieldAsInteger(question->kefalaio);
-        slot.ExamType = ExamType;
+        slot.ExamType = session.ExamType;
 
         // Reset before reading, so an answer the bank lacks never keeps an earlier text.
         slot.Sosto = 0;
@@ -66,5 +66,5 @@ void FillErotiseis(Tdm& dm)
                 slot.Sosto = k;
         }
     }
-    CurrentErotisi = 1;
+    session.CurrentErotisi = 1;
 }

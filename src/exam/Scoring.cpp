@@ -1,21 +1,11 @@
 #include "exam/Scoring.h"
 
-#include "exam/unTestState.h"
+#include "exam/Erotiseis.h"
 #include "questionbank/Kefalaia.h"
 
 bool answeredCorrectly(const TErotisi& slot)
 {
     return slot.Epilogi == slot.Sosto;
-}
-
-int correctCount()
-{
-    int c = 0;
-    for (int k = 1; k <= ErotiseisCount; ++k) {
-        if (answeredCorrectly(Erotiseis[k]))
-            ++c;
-    }
-    return c;
 }
 
 int percentage(int correct, int count)
@@ -67,14 +57,4 @@ QStringList resultSheetTitles()
             QStringLiteral("Απάντηση"),
             QStringLiteral("Σωστό"),
             QStringLiteral("Αποτέλεσμα")};
-}
-
-ResultSheet resultSheet()
-{
-    ResultSheet sheet;
-    sheet.reserve(ErotiseisCount + 1);
-    sheet << resultSheetTitles();
-    for (int k = 1; k <= ErotiseisCount; ++k)
-        sheet << resultRow(k, Erotiseis[k]);
-    return sheet;
 }

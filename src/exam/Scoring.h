@@ -1,7 +1,5 @@
 #pragma once
 
-#include "review/ResultFile.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -10,9 +8,6 @@ struct TErotisi;
 // A slot is answered correctly exactly when the marked answer equals the
 // correct one; an unanswered question whose bank marks no answer correct counts.
 bool answeredCorrectly(const TErotisi& slot);
-
-// Correctly answered slots among 1 to ErotiseisCount.
-int correctCount();
 
 // 100 * correct / count rounded to the nearest integer, halves to the even one.
 int percentage(int correct, int count);
@@ -32,6 +27,3 @@ QStringList resultRow(int k, const TErotisi& slot);
 
 // Titles of the result grid's columns; the row-number column has none.
 QStringList resultSheetTitles();
-
-// The title row and the result rows of slots 1 to ErotiseisCount.
-ResultSheet resultSheet();

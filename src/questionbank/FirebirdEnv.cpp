@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <memory>
 #include <sys/signalfd.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -121,10 +123,6 @@ void prepareFirebirdEnvironment()
 
     ensureUtf8CharacterType();
     makeWorkDir();
-    // Programs that never call shutdownFirebirdEngine() themselves (tests,
-    // small tools) shut the engine down when their application object goes.
-    if (QCoreApplication::instance())
-        qAddPostRoutine(shutdownFirebirdEngine);
     if (qEnvironmentVariableIsEmpty("FIREBIRD_LOCK") && workDir()) {
         const QString lock = workDir()->filePath(QStringLiteral("lock"));
         if (QDir().mkdir(lock))
@@ -164,15 +162,30 @@ int readTerminationSignal(int fd)
     return int(info.ssi_signo);
 }
 
-void reclaimTerminationSignals()
+void endOnTerminationSignals()
 {
-    if (terminationSignalsBlocked())
+    if (!terminationSignalsBlocked())
         return;
-    struct sigaction action = {};
-    sigemptyset(&action.sa_mask);
-    action.sa_handler = SIG_DFL;
-    for (int signal : {SIGINT, SIGTERM})
+    std::thread([] {
+        const sigset_t set = terminationSignals();
+        int signal = 0;
+        if (sigwait(&set, &signal) != 0)
+            return;
+        removeProcessWorkDir();
+        std::fflush(nullptr);
+        // The default action of the signal itself, so that whoever sent it
+        // sees the process ended by it.
+        struct sigaction action = {};
+        sigemptyset(&action.sa_mask);
+        action.sa_handler = SIG_DFL;
         sigaction(signal, &action, nullptr);
+        sigset_t one;
+        sigemptyset(&one);
+        sigaddset(&one, signal);
+        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+        ::kill(::getpid(), signal);
+        _exit(128 + signal);
+    }).detach();
 }
 
 void shutdownFirebirdEngine()
@@ -206,7 +219,33 @@ void removeProcessWorkDir()
     }
 }
 
-void shutdownFirebirdEngineAtExit()
+PrivateDatabaseCopy::PrivateDatabaseCopy(const QString& file) : m_path(file)
+{
+    const QFileInfo source(file);
+    if (!source.isFile() || !source.isReadable() || processWorkDir().isEmpty())
+        return;
+    auto dir = std::make_unique<QTemporaryDir>(processWorkDir() + QStringLiteral("/bank-XXXXXX"));
+    const QString copy = dir->filePath(QStringLiteral("RT.FDB"));
+    if (dir->isValid() && QFile::copy(file, copy)) {
+        QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        m_path = copy;
+        m_dir = std::move(dir);
+    }
+}
+
+PrivateDatabaseCopy::~PrivateDatabaseCopy() = default;
+
+FirebirdEngine::FirebirdEngine()
+{
+    prepareFirebirdEnvironment();
+}
+
+FirebirdEngine::~FirebirdEngine()
+{
+    shutdownFirebirdEngine();
+}
+
+void FirebirdEngine::shutDownOnExit()
 {
     static bool registered = false;
     if (registered)

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 // Prepares the process for the embedded Firebird engine. Safe to call often;
 // it acts once. Call it before the application object where possible, and
 // always before the first attachment.
@@ -42,10 +46,11 @@ int terminationSignalFd();
 // number, or 0 when none was pending.
 int readTerminationSignal(int fd);
 
-// The engine installs its own SIGINT and SIGTERM handlers at the first
-// attachment; where the signals are not blocked, they get their default
-// action back, so that a plain client such as the bank tool still ends.
-void reclaimTerminationSignals();
+// For a program without an event loop (the bank tool, the tests): a thread
+// that waits for a blocked termination signal, removes the private folder and
+// ends the process by that signal's default action. The engine's own handlers
+// never see the signal.
+void endOnTerminationSignals();
 
 // Shuts the engine down in an orderly way (all attachments closed, its
 // threads stopped) and removes the private folder. Must run before the
@@ -57,8 +62,45 @@ void shutdownFirebirdEngine();
 // shutting the engine down.
 void removeProcessWorkDir();
 
-// Makes sure shutdownFirebirdEngine() runs when the process calls exit()
-// without returning from main (a library that gives up, such as the X11
-// platform on a lost display connection). Called after the first
-// attachment, so that it runs before the engine's own exit handler.
-void shutdownFirebirdEngineAtExit();
+// The file the engine attaches to for a database file: the engine lets one
+// process at a time hold a file open, so each process attaches to a copy in
+// its private folder; two copies of the program can then run from one folder,
+// and a bank in a file the user cannot write opens too. The copy goes with
+// this object. Without a private folder, or for a file that cannot be read,
+// it is the file itself.
+class PrivateDatabaseCopy
+{
+public:
+    explicit PrivateDatabaseCopy(const QString& file);
+    ~PrivateDatabaseCopy();
+    PrivateDatabaseCopy(const PrivateDatabaseCopy&) = delete;
+    PrivateDatabaseCopy& operator=(const PrivateDatabaseCopy&) = delete;
+
+    const QString& path() const { return m_path; }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+// The engine's lifetime: made once in each program's main and in the test
+// harness, before any attachment. It prepares the process for the engine and
+// shuts the engine down when it goes. A process that ends without returning
+// from main shuts it down through shutdownFirebirdEngine() itself (Abort), or
+// through the exit handler of shutDownOnExit() (a lost display connection,
+// on which the X11 platform calls exit()).
+class FirebirdEngine
+{
+public:
+    FirebirdEngine();
+    ~FirebirdEngine();
+
+    // Shuts the engine down when the process calls exit() without returning
+    // from main. Exit handlers run last registered first, and the engine
+    // registers its own when it first attaches: call this after the first
+    // attachment, so that the engine is down before its own handler unloads
+    // its plugins.
+    static void shutDownOnExit();
+    FirebirdEngine(const FirebirdEngine&) = delete;
+    FirebirdEngine& operator=(const FirebirdEngine&) = delete;
+};

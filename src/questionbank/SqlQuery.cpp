@@ -77,24 +77,9 @@ void TIBConnection::open()
 {
     if (connected())
         return;
-    prepareFirebirdEnvironment();
     m_engineRefused = false;
 
-    // The engine lets one process at a time hold a file open; each process
-    // attaches to a private copy so that two copies of the program can run
-    // from one folder, and a bank in a file the user cannot write still opens.
-    m_attachedPath = databaseName;
-    const QFileInfo source(databaseName);
-    if (source.isFile() && source.isReadable() && !processWorkDir().isEmpty()) {
-        auto dir =
-            std::make_unique<QTemporaryDir>(processWorkDir() + QStringLiteral("/bank-XXXXXX"));
-        const QString copy = dir->filePath(QStringLiteral("RT.FDB"));
-        if (dir->isValid() && QFile::copy(databaseName, copy)) {
-            QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-            m_attachedPath = copy;
-            m_copyDir = std::move(dir);
-        }
-    }
+    m_copy = std::make_unique<PrivateDatabaseCopy>(databaseName);
 
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driverName, m_qtConnection);
@@ -111,16 +96,13 @@ void TIBConnection::open()
                     "προγράμματος")
                     .arg(m_name, driverName));
         }
-        db.setDatabaseName(m_attachedPath);
+        db.setDatabaseName(m_copy->path());
         db.setUserName(userName);
-        const bool opened = db.open();
-        reclaimTerminationSignals();
-        shutdownFirebirdEngineAtExit();
-        if (!opened) {
+        if (!db.open()) {
             m_engineRefused = true;
             QString lines = messageLines(db.lastError());
-            if (m_attachedPath != databaseName)
-                lines.replace(m_attachedPath, databaseName);
+            if (m_copy->path() != databaseName)
+                lines.replace(m_copy->path(), databaseName);
             db = QSqlDatabase();
             close();
             throw AppError(
@@ -145,7 +127,7 @@ void TIBConnection::close()
         }
         QSqlDatabase::removeDatabase(m_qtConnection);
     }
-    m_copyDir.reset();
+    m_copy.reset();
 }
 
 bool TSQLTransaction::active() const

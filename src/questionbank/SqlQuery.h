@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class QTemporaryDir;
+class PrivateDatabaseCopy;
 
 // Connection to a Firebird database file through Qt's QIBASE driver, embedded
 // engine. Errors are thrown as AppError and name the component.
@@ -36,9 +36,6 @@ public:
     // The last open() failed at the engine (not at loading the driver).
     bool engineRefused() const { return m_engineRefused; }
 
-    // The file the engine has open: the private copy of databaseName.
-    const QString& attachedPath() const { return m_attachedPath; }
-
     // The Qt driver used for every connection; tests point it elsewhere to
     // see the missing-driver error.
     static QString driverName;
@@ -46,9 +43,8 @@ public:
 private:
     QString m_name;
     QString m_qtConnection;
-    QString m_attachedPath;
     bool m_engineRefused = false;
-    std::unique_ptr<QTemporaryDir> m_copyDir;
+    std::unique_ptr<PrivateDatabaseCopy> m_copy; // what the engine attaches to
     // Held while attached: asking the connection itself is cheap, looking it
     // up by name takes the global connection lock on every field read.
     QSqlDatabase m_database;

@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -32,6 +34,80 @@ QString bankProblem(const QString& path, const QString& engineMessage)
                                   "Firebird) ή είναι κατεστραμμένο.")
                 .arg(QDir::toNativeSeparators(path));
         }
+    }
+    return {};
+}
+
+// The tables as the program's statements name them, with the columns it reads
+// from each (AA is never read).
+struct BankTable
+{
+    QString name;
+    QStringList columns;
+};
+
+const QList<BankTable>& bankTables()
+{
+    static const QList<BankTable> tables{
+        {QStringLiteral("EROTISEISN"),
+         {QStringLiteral("KEFALAIO"), QStringLiteral("EROTISIAA"), QStringLiteral("EROTISI"),
+          QStringLiteral("EIKONA"), QStringLiteral("ENTRY"), QStringLiteral("KAT1"),
+          QStringLiteral("ENTRY_A"), QStringLiteral("KAT1_A")}},
+        {QStringLiteral("apantiseisN"),
+         {QStringLiteral("EROTISIAA"), QStringLiteral("APANTISIAA"), QStringLiteral("APANTISI"),
+          QStringLiteral("SOSTO")}},
+    };
+    return tables;
+}
+
+// After a query of an attached file failed: the first table the file lacks,
+// or the first table's missing columns, in the user's words; empty when both
+// tables are whole, and the failure had another cause. Runs only then, so a
+// good start sends no statement of its own.
+QString bankShapeProblem(TIBConnection& db, TSQLTransaction& transaction)
+{
+    if (!db.connected())
+        return {};
+    TSQLQuery catalogue(QStringLiteral("catalogue"), db, transaction);
+    catalogue.sql = QStringLiteral(
+        "SELECT TRIM(r.RDB$RELATION_NAME) AS TABLE_NAME, TRIM(f.RDB$FIELD_NAME) AS COLUMN_NAME "
+        "FROM RDB$RELATIONS r LEFT JOIN RDB$RELATION_FIELDS f "
+        "ON f.RDB$RELATION_NAME = r.RDB$RELATION_NAME "
+        "WHERE r.RDB$RELATION_NAME IN ('EROTISEISN', 'APANTISEISN')");
+    QHash<QString, QSet<QString>> columnsOf; // upper-case table -> upper-case columns
+    try {
+        catalogue.open();
+        const int tableColumn = catalogue.fieldIndex(QStringLiteral("TABLE_NAME"));
+        const int columnColumn = catalogue.fieldIndex(QStringLiteral("COLUMN_NAME"));
+        for (int row = 0; row < catalogue.recordCount(); ++row) {
+            catalogue.setCurrentRow(row);
+            columnsOf[catalogue.fieldAsString(tableColumn)].insert(
+                catalogue.fieldAsString(columnColumn).toUpper());
+        }
+    } catch (const AppError&) {
+        return {};
+    }
+
+    const QString start = QStringLiteral("Το αρχείο %1 είναι βάση δεδομένων, αλλά όχι τράπεζα "
+                                         "ερωτήσεων: ")
+                              .arg(QDir::toNativeSeparators(db.databaseName));
+    for (const BankTable& table : bankTables()) {
+        if (!columnsOf.contains(table.name.toUpper()))
+            return start + QStringLiteral("δεν έχει τον πίνακα %1.").arg(table.name);
+    }
+    for (const BankTable& table : bankTables()) {
+        const QSet<QString>& present = columnsOf[table.name.toUpper()];
+        QStringList missing;
+        for (const QString& column : table.columns) {
+            if (!present.contains(column))
+                missing << column;
+        }
+        if (missing.size() == 1)
+            return start + QStringLiteral("ο πίνακας %1 δεν έχει τη στήλη %2.")
+                               .arg(table.name, missing.first());
+        if (!missing.isEmpty())
+            return start + QStringLiteral("ο πίνακας %1 δεν έχει τις στήλες %2.")
+                               .arg(table.name, missing.join(QStringLiteral(", ")));
     }
     return {};
 }
@@ -71,8 +147,23 @@ void Tdm::connectBank()
             throw;
         throw AppError(problem + u'\n' + e.message());
     }
-    sqlErotiseis.open();
-    sqlApantiseis.open();
+    try {
+        sqlErotiseis.open();
+        sqlApantiseis.open();
+        // The statements read every column: one that the program reads and
+        // the bank lacks is told at the start rather than at the first exam.
+        // The queries stay open, so exams that need no missing column still run.
+        const QList<BankTable>& tables = bankTables();
+        for (const QString& column : tables[0].columns)
+            sqlErotiseis.fieldIndex(column);
+        for (const QString& column : tables[1].columns)
+            sqlApantiseis.fieldIndex(column);
+    } catch (const AppError& e) {
+        const QString problem = bankShapeProblem(db, SQLTransaction1);
+        if (problem.isEmpty())
+            throw;
+        throw AppError(problem + u'\n' + e.message());
+    }
 }
 
 void Tdm::selectErotiseis(const QString& statement)

@@ -2,8 +2,8 @@
 
 #include "questionbank/AppError.h"
 #include "questionbank/FirebirdEnv.h"
-#include "questionbank/SqlQuery.h"
 #include "shell/ErrorReport.h"
+#include "widgets/ModalPlacement.h"
 
 #include <QPushButton>
 #include <QSocketNotifier>
@@ -23,8 +23,10 @@ TApplication::ReportAnswer& reportAnswer()
 
 QMessageBox::StandardButton askPerson(const QString& text)
 {
+    // In front of the window it interrupts, which would otherwise keep the
+    // clicks while hiding the report.
     QMessageBox box(QMessageBox::Critical, QString::fromUtf16(kApplicationTitle), text,
-                    QMessageBox::Ok | QMessageBox::Abort);
+                    QMessageBox::Ok | QMessageBox::Abort, reportOwner());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.setObjectName(QStringLiteral("ErrorReport"));
@@ -95,7 +97,7 @@ void TApplication::setReportAnswer(ReportAnswer answer)
 
 void TApplication::abortProgram()
 {
-    removeProcessWorkDir();
+    shutdownFirebirdEngine();
     std::fflush(nullptr);
     _exit(0);
 }

@@ -1,11 +1,12 @@
 #include "shell/Startup.h"
 
-#include "exam/unTest.h"
+#include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Application.h"
-#include "shell/unAbout.h"
 #include "shell/unMain.h"
+#include "windows/unAbout.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QIcon>
 
@@ -52,7 +53,10 @@ int runApplication(TApplication& app)
     // window closing must not.
     app.setQuitOnLastWindowClosed(false);
     createWindowSet();
+    // The main window's show handler attaches the bank.
     frmMain->show();
+    // For a lost display, on which the X11 platform calls exit().
+    FirebirdEngine::shutDownOnExit();
     // A signal during the main window's show handler (an error report is a
     // modal loop) has ended that loop already; exec() would not notice.
     if (!app.terminationRequested())

@@ -11,7 +11,6 @@ int main(int argc, char** argv)
     // Before the application object: window names go through the locale.
     ensureUtf8CharacterType();
     TApplication app(argc, argv);
-    const int code = runApplication(app);
-    shutdownFirebirdEngine();
-    return code;
+    const FirebirdEngine engine;
+    return runApplication(app);
 }

@@ -1,12 +1,14 @@
 #include "shell/unMain.h"
 
-#include "exam/unTest.h"
+#include "exam/ResultFile.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
-#include "review/ResultFile.h"
-#include "review/unResults.h"
 #include "shell/ErrorReport.h"
-#include "shell/unAbout.h"
+#include "widgets/Controls.h"
+#include "widgets/ModalPlacement.h"
+#include "windows/unAbout.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -136,10 +138,7 @@ QRect TPicture::pictureRect() const
 {
     if (!m_size.isValid() || m_size.isEmpty())
         return {};
-    QSize size = m_size;
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    return fittedPictureRect(m_size, size());
 }
 
 QSize TPicture::sizeHint() const
@@ -393,11 +392,9 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 void TfrmMain::showModal(QDialog* window)
 {
     // Centred over this window and kept above it while it is up. The native
-    // window first: its frame margins are known only once it exists.
+    // window first, to carry the transient hint.
     window->winId();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(frameGeometry().center());
-    window->move(frame.topLeft());
+    centreOver(window, this);
     if (window->windowHandle() && windowHandle())
         window->windowHandle()->setTransientParent(windowHandle());
     window->exec();
@@ -416,11 +413,14 @@ void TfrmMain::StartTestExecute()
 void TfrmMain::showResultsExecute()
 {
     // The same path the exam writes and the review reads.
-    if (QFileInfo(resultFilePath()).isFile())
+    if (QFileInfo(resultFilePath()).isFile()) {
         showModal(frmResults);
-    else
-        QMessageBox::information(this, QString::fromUtf16(kApplicationTitle),
-                                 QStringLiteral("Πρέπει πρώτα να κάνεις ένα Τεστ!"));
+        return;
+    }
+    // The plain message box: no icon.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle),
+                    QStringLiteral("Πρέπει πρώτα να κάνεις ένα Τεστ!"), QMessageBox::Ok, this);
+    box.exec();
 }
 
 void TfrmMain::ShowFekExecute()

@@ -4,15 +4,32 @@
 # window, exam window with its screens, an exam broken off with Escape, the
 # result sheet, the review window, the exit command, a second run ended by
 # SIGTERM in the middle of an exam, and every screen of the exam window ended
-# by SIGTERM and by SIGKILL, each followed by a new start.
+# by SIGTERM and by SIGKILL, each followed by a new start; then where the
+# modal windows stand over the main window (also after it was moved, and when
+# the window manager starts after the program), how the window manager stacks
+# an error report during an exam, and what it did with the windows' hints.
 #
-#   e2e.sh PROGRAM DEMO_IMAGES ARTIFACTS TEXTPROBE [SCREENSHOTS]
+#   e2e.sh [--wm openbox|icewm] PROGRAM DEMO_IMAGES ARTIFACTS TEXTPROBE [SCREENSHOTS]
 #
+# The window manager is openbox unless named.
 # PROGRAM is the built aitherodromos, DEMO_IMAGES the built demo bank folder,
 # ARTIFACTS receives the screenshot of a failure, TEXTPROBE is e2e_textprobe,
 # which draws a text as the program draws it. SCREENSHOTS, when given,
 # receives the pictures shown in the README.
 set -euo pipefail
+
+WM=openbox
+if [[ "${1:-}" == --wm ]]; then
+  WM=$2
+  shift 2
+fi
+case $WM in
+openbox | icewm) ;;
+*)
+  echo "FAILED: unknown window manager $WM" >&2
+  exit 1
+  ;;
+esac
 
 PROGRAM=$(realpath "$1")
 DEMO_IMAGES=$(realpath "$2")
@@ -24,7 +41,7 @@ RESOURCES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../src/resources" && pwd)
 # --- tools -----------------------------------------------------------------------
 
 need=()
-for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils openbox:openbox \
+for tool in Xvfb:xvfb xdotool:xdotool xprop:x11-utils "$WM:$WM" \
   import:imagemagick convert:imagemagick; do
   command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
 done
@@ -78,7 +95,7 @@ step() {
 fail() {
   local shot=$ARTIFACTS/failure.png
   import -window root "$shot" 2>/dev/null || shot="(none: no display)"
-  echo "FAILED at \"$STEP\": $*" >&2
+  echo "FAILED at \"$STEP\" under $WM: $*" >&2
   echo "Screenshot of that moment: $shot" >&2
   if [[ -s "$SESSION/program.log" ]]; then
     echo "The program's output:" >&2
@@ -103,15 +120,22 @@ export DISPLAY=:$number
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset LANG LANGUAGE FIREBIRD_LOCK
 
-openbox --sm-disable >"$SESSION/openbox.log" 2>&1 &
-WM_PID=$!
 wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
-for _ in $(seq 100); do
-  wm_running && break
-  sleep 0.1
-done
-wm_running || fail "openbox did not start"
-echo "X server $DISPLAY with openbox; working folder $WORK"
+start_wm() {
+  case $WM in
+  openbox) openbox --sm-disable >>"$SESSION/wm.log" 2>&1 & ;;
+  icewm) icewm >>"$SESSION/wm.log" 2>&1 & ;;
+  esac
+  WM_PID=$!
+  for _ in $(seq 100); do
+    wm_running && return 0
+    sleep 0.1
+  done
+  cat "$SESSION/wm.log" >&2
+  fail "$WM did not start"
+}
+start_wm
+echo "X server $DISPLAY with $WM; working folder $WORK"
 
 # --- windows, clicks, keys -------------------------------------------------------------
 
@@ -182,6 +206,102 @@ keep() {
   [[ -n "$SCREENSHOTS" ]] || return 0
   mkdir -p "$SCREENSHOTS"
   import -window "$1" -strip -colors 256 -define png:compression-level=9 "PNG8:$SCREENSHOTS/$2.png"
+}
+
+
+# --- placement, stacking and hints, read from the window manager's side ---------------------
+
+# The frame the window manager put around window w, from where the X server has
+# the client area and the borders the window manager announced for it: sets
+# FX FY FW FH.
+frame_of() {
+  local info l=0 r=0 t=0 b=0 extents
+  info=$(xwininfo -id "$1" 2>/dev/null) || fail "window $1 is gone"
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p' | tr -d ',')
+  [[ -n "$extents" ]] && read -r l r t b <<<"$extents"
+  FX=$(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") - l))
+  FY=$(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") - t))
+  FW=$(($(sed -n 's/^ *Width: *//p' <<<"$info") + l + r))
+  FH=$(($(sed -n 's/^ *Height: *//p' <<<"$info") + t + b))
+}
+
+# The area windows may use, as the window manager announces it: sets AX AY AW AH.
+work_area() {
+  local area
+  area=$(xprop -root _NET_WORKAREA 2>/dev/null | sed -n 's/^_NET_WORKAREA(CARDINAL) = //p' | tr -d ',')
+  read -r AX AY AW AH _ <<<"${area:-0 0 1280 1024}"
+}
+
+# Where a frame of w x h over the frame ox oy ow oh stands when centred on it
+# and kept whole on the work area: sets CX CY.
+centred_position() {
+  local w=$1 h=$2 ox=$3 oy=$4 ow=$5 oh=$6
+  work_area
+  CX=$((ox + (ow - 1) / 2 - (w - 1) / 2)) CY=$((oy + (oh - 1) / 2 - (h - 1) / 2))
+  ((CX > AX + AW - w)) && CX=$((AX + AW - w))
+  ((CX < AX)) && CX=$AX
+  ((CY > AY + AH - h)) && CY=$((AY + AH - h))
+  ((CY < AY)) && CY=$AY
+  return 0
+}
+
+# Window w (WHAT) stands whole on the work area, centred over the main
+# window's frame within 3 pixels and what its borders differ from the main
+# window's (a frame not shown yet is known only by its owner's: openbox gives
+# a fixed-size window no resize handle); waits up to 3 s for the window manager.
+expect_centred() {
+  local w=$1 what=$2 mx my mw mh mdw mdh dx dy tx ty
+  for _ in $(seq 30); do
+    frame_of "$MAIN"
+    mx=$FX my=$FY mw=$FW mh=$FH
+    size_of "$MAIN"
+    mdw=$((mw - WIDTH)) mdh=$((mh - HEIGHT))
+    frame_of "$w"
+    size_of "$w"
+    tx=$((3 + (FW - WIDTH - mdw) * (FW - WIDTH - mdw >= 0 ? 1 : -1)))
+    ty=$((3 + (FH - HEIGHT - mdh) * (FH - HEIGHT - mdh >= 0 ? 1 : -1)))
+    centred_position "$FW" "$FH" "$mx" "$my" "$mw" "$mh"
+    dx=$((FX - CX)) dy=$((FY - CY))
+    ((dx <= tx && -dx <= tx && dy <= ty && -dy <= ty)) &&
+      ((FX >= AX && FY >= AY && FX + FW <= AX + AW && FY + FH <= AY + AH)) && return 0
+    sleep 0.1
+  done
+  fail "the $what window's frame stands at $FX,$FY (${FW}x$FH), not whole on the work area $AX,$AY ${AW}x$AH at $CX,$CY (within $tx,$ty): centred over the main window's frame at $mx,$my (${mw}x$mh)"
+}
+
+# The actions the window manager allows on window w, one word each.
+allowed_actions() {
+  xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/^_NET_WM_ALLOWED_ACTIONS(ATOM) = //p' |
+    tr -d ',' | sed 's/_NET_WM_ACTION_//g'
+}
+
+# What the window manager did with window w's hints: under icewm the window
+# allows closing only when "close" is given, and never minimising or
+# maximising. openbox offers its actions whatever the hints say; the check
+# says so instead of failing.
+expect_actions() {
+  local w=$1 what=$2 close=$3 actions
+  actions=" $(allowed_actions "$w") "
+  if [[ $WM == openbox ]]; then
+    echo "   openbox ignores the hints: the $what window allows$actions"
+    return 0
+  fi
+  [[ "$actions" == *" MINIMIZE "* || "$actions" == *" MAXIMIZE_"* ]] &&
+    fail "the $what window may be minimised or maximised:$actions"
+  if [[ $close == close ]]; then
+    [[ "$actions" == *" CLOSE "* ]] || fail "the $what window may not be closed:$actions"
+  else
+    [[ "$actions" == *" CLOSE "* ]] && fail "the $what window may be closed:$actions"
+  fi
+  echo "   $WM: the $what window allows$actions"
+}
+
+# The program's windows from bottom to top, as the window manager stacks them.
+stacking() {
+  xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/^.*# //p' | tr -d ',' | tr ' ' '\n' |
+    while read -r id; do
+      [[ -n "$id" ]] && printf '%d\n' "$id"
+    done
 }
 
 # --- pixels, read straight from the window ---------------------------------------------------
@@ -312,7 +432,7 @@ reference number-line "Ερώτηση 2" "$SESSION/number-2-expected.png"
 
 step "1: main window"
 start_program() {
-  (cd "$WORK" && exec "$PROGRAM") >"$SESSION/program.log" 2>&1 &
+  (cd "${1:-$WORK}" && exec "$PROGRAM") >"$SESSION/program.log" 2>&1 &
   APP_PID=$!
 }
 start_program
@@ -403,6 +523,8 @@ expect_window "Πληροφορίες"
 ABOUT=$W
 size_of "$ABOUT"
 ((WIDTH == 495 && HEIGHT == 334)) || fail "the about window is ${WIDTH}x$HEIGHT"
+expect_centred "$ABOUT" about
+expect_actions "$ABOUT" about close
 click "$ABOUT" 249 306
 expect_closed "Πληροφορίες"
 
@@ -419,6 +541,8 @@ EXAM_H=$HEIGHT
 exam_state=$(xprop -id "$EXAM" _NET_WM_STATE)
 [[ "$exam_state" == *_NET_WM_STATE_MODAL* && "$exam_state" == *_NET_WM_STATE_ABOVE* ]] ||
   fail "the exam window is not modal and above the others: $exam_state"
+expect_centred "$EXAM" exam
+expect_actions "$EXAM" exam none
 
 # The exam window's controls: design place and size; those anchored to the
 # bottom move down by the window's height over the designed 744.
@@ -577,6 +701,20 @@ done < <(tail -n +2 "$RESULT_FILE")
 echo "   ${#WRONG[@]} of 100 wrong"
 ((${#WRONG[@]} > 0)) || fail "no wrong answers, yet questions 8 to 100 were left unanswered"
 
+# --- 5b: the same exam in the progress store, read with sqlite3 -------------------------------
+
+step "5b: progress store"
+STORE=$WORK/Images/Proodos.db
+[[ -f "$STORE" ]] || fail "no progress store $STORE"
+row=$(sqlite3 "$STORE" "SELECT count(*), exam_type, question_count, ended_by FROM exams")
+[[ "$row" == "1|1|100|escape" ]] || fail "the store's exams read \"$row\", not one exam of type 1 ended by Escape"
+marks=$(sqlite3 "$STORE" "SELECT group_concat(marked, ' ') FROM (SELECT marked FROM answers WHERE position <= 7 ORDER BY position)")
+[[ "$marks" == "${MARKS[*]:1:7}" ]] || fail "the stored marks of questions 1 to 7 are \"$marks\""
+clock=$(sqlite3 "$STORE" "SELECT (SELECT sum(seconds) FROM answers) = clock_seconds FROM exams")
+[[ "$clock" == 1 ]] || fail "the stored seconds per question do not add up to the exam's clock"
+wrong=$(sqlite3 "$STORE" "SELECT count(*) FROM answers WHERE marked <> correct")
+((wrong == ${#WRONG[@]})) || fail "the store has $wrong wrong answers, the result file ${#WRONG[@]}"
+
 # --- 6: back, exit, the review window ---------------------------------------------------------
 
 step "6: back, exit, review window"
@@ -590,6 +728,8 @@ expect_window "$REVIEW_TITLE"
 REVIEW=$W
 size_of "$REVIEW"
 ((WIDTH == 951 && HEIGHT == 613)) || fail "the review window is ${WIDTH}x$HEIGHT"
+expect_centred "$REVIEW" review
+expect_actions "$REVIEW" review close
 
 # Row r of the list: the marked answer in yellow, the correct one in green,
 # the others white.
@@ -681,6 +821,8 @@ end_by_signal TERM
 ((CODE == 0)) || fail "the program ended with exit code $CODE after SIGTERM"
 compgen -G "$TMPDIR/aitherodromos-$ENDED_PID-*" >/dev/null && fail "its private folder is left behind"
 cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
+recorded=$(sqlite3 "$STORE" "SELECT count(*) FROM exams")
+((recorded == 1)) || fail "the exam ended by SIGTERM was recorded ($recorded exams in the store)"
 
 # --- every screen of the exam window ended by SIGTERM and SIGKILL, then a new start ---------------
 
@@ -739,5 +881,191 @@ compgen -G "$TMPDIR/aitherodromos-$killed_pid-*" >/dev/null &&
 kill -TERM "$APP_PID"
 wait "$APP_PID" || fail "the program ended with exit code $? after SIGTERM"
 APP_PID=""
+
+# --- placement after the main window was moved -------------------------------------------------
+
+# Moves the main window and waits until the window manager has moved it.
+move_main() {
+  local x=$1 y=$2 before
+  frame_of "$MAIN"
+  before="$FX $FY"
+  xdotool windowmove "$MAIN" "$x" "$y"
+  for _ in $(seq 50); do
+    frame_of "$MAIN"
+    [[ "$FX $FY" != "$before" ]] && return 0
+    sleep 0.05
+  done
+  fail "the main window did not move from $before to $x,$y"
+}
+
+step "placement after moving the main window"
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+move_main 40 30
+# Opened as soon as the window system has the main window in its new place.
+toolbar 3
+expect_window "Πληροφορίες"
+ABOUT=$W
+expect_centred "$ABOUT" "about (main window moved to the top left)"
+click "$ABOUT" 249 306
+expect_closed "Πληροφορίες"
+move_main 700 560
+menu 2
+expect_window "$REVIEW_TITLE"
+REVIEW=$W
+expect_centred "$REVIEW" "review (main window moved partly off the screen)"
+key "$REVIEW" Escape
+expect_closed "$REVIEW_TITLE"
+move_main 150 120
+toolbar 0
+expect_window "$EXAM_TITLE"
+EXAM=$W
+expect_centred "$EXAM" "exam (main window moved)"
+press btnExit
+expect_closed "$EXAM_TITLE"
+end_by_signal TERM
+
+# --- the window manager starts after the program ------------------------------------------------
+
+step "window manager started after the program"
+kill "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=""
+for _ in $(seq 50); do
+  wm_running || break
+  sleep 0.1
+done
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+start_wm
+# The window manager frames the main window and may move it; the exam and
+# review windows open at once.
+toolbar 0
+expect_window "$EXAM_TITLE"
+EXAM=$W
+expect_centred "$EXAM" "exam (window manager started after the program)"
+import -window root "$ARTIFACTS/late-window-manager.png" 2>/dev/null || true
+press btnExit
+expect_closed "$EXAM_TITLE"
+menu 2
+expect_window "$REVIEW_TITLE"
+REVIEW=$W
+expect_centred "$REVIEW" "review (window manager started after the program)"
+key "$REVIEW" Escape
+expect_closed "$REVIEW_TITLE"
+end_by_signal TERM
+
+# --- an error report during an exam --------------------------------------------------------------
+
+step "error report during an exam"
+# A working folder whose question pictures are missing: the first question
+# with a picture reports the error.
+BARE="$SESSION/Χωρίς εικόνες"
+mkdir -p "$BARE"
+cp -r "$WORK/Images" "$BARE/Images"
+rm -f "$BARE"/Images/*.jpg
+start_program "$BARE"
+expect_window "$MAIN_TITLE"
+MAIN=$W
+toolbar 0
+expect_window "$EXAM_TITLE"
+EXAM=$W
+size_of "$EXAM"
+EXAM_H=$HEIGHT
+# Sets REPORT to the program's error report when one is shown within $1
+# twentieths of a second (10 unless given).
+find_report() {
+  local line
+  REPORT=""
+  for _ in $(seq "${1:-10}"); do
+    while read -r line; do
+      [[ "${line#* }" == "Αιθεροδρόμος" ]] && REPORT=${line%% *}
+    done < <(windows_of "$APP_PID")
+    [[ -n "$REPORT" ]] && return 0
+    sleep 0.05
+  done
+}
+# A report at the first question leaves the start screen as it was (no exam
+# begins); a new paper is drawn until a report comes during an exam.
+for _ in $(seq 5); do
+  press btnStartKat1
+  find_report 40
+  if [[ -n "$REPORT" ]]; then
+    key "$REPORT" Return
+    expect_closed "Αιθεροδρόμος"
+    expect_buttons "start screen after a report at the first question" "${START_BUTTONS[@]}"
+    REPORT=""
+    continue
+  fi
+  for _ in $(seq 60); do
+    press btnNext
+    find_report
+    [[ -n "$REPORT" ]] && break 2
+  done
+done
+[[ -n "$REPORT" ]] || fail "no error report within 60 questions without their pictures"
+sleep 0.5
+transient=$(xprop -id "$REPORT" WM_TRANSIENT_FOR | sed -n 's/^.*window id # //p')
+[[ -n "$transient" && $((transient)) == "$EXAM" ]] ||
+  fail "the report is transient for ${transient:-no window}, not for the exam window $(printf '0x%x' "$EXAM")"
+order=$(stacking | grep -nxE "$MAIN|$EXAM|$REPORT" | tr '\n' ' ')
+main_at=$(stacking | grep -nx "$MAIN" | cut -d: -f1)
+exam_at=$(stacking | grep -nx "$EXAM" | cut -d: -f1)
+report_at=$(stacking | grep -nx "$REPORT" | cut -d: -f1)
+echo "   $WM stacks (bottom to top): main $main_at, exam $exam_at, report $report_at"
+((main_at < exam_at && exam_at < report_at)) ||
+  fail "the report is not in front of the exam window in front of the main window: positions $order(main $MAIN, exam $EXAM, report $REPORT)"
+# Kept to look at: the whole screen with the report over the exam window.
+import -window root "$ARTIFACTS/report-during-exam.png" 2>/dev/null || true
+# The report and the windows the window manager put around it, up to the root.
+report_and_frames() {
+  local id=$REPORT parent
+  while [[ -n "$id" ]]; do
+    echo -n "$id "
+    parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [[ -z "$parent" || "$parent" == 0x0 || "$(xwininfo -id "$parent" 2>/dev/null)" == *"(the root window)"* ]] && break
+    id=$((parent))
+  done
+}
+# The report takes the clicks at its middle.
+frame_of "$REPORT"
+xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
+taken=""
+for _ in $(seq 30); do
+  eval "$(xdotool getmouselocation --shell)"
+  under=$WINDOW
+  if [[ " $(report_and_frames) " == *" $under "* ]]; then
+    taken=1
+    break
+  fi
+  sleep 0.1
+done
+[[ -n "$taken" ]] || fail "the window under the report's middle is $under ($(xwininfo -id "$under" 2>/dev/null |
+  sed -n 's/^xwininfo: Window id: //p')), not the report $REPORT"
+key "$REPORT" Return
+expect_closed "Αιθεροδρόμος"
+# The exam goes on: the question shown once the report is gone is followed by
+# another one (closing any further report).
+expect_buttons "exam screen after the report" btnNext
+convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
+advanced=""
+for _ in $(seq 5); do
+  press btnNext
+  for _ in $(seq 5); do
+    if window_shown "Αιθεροδρόμος"; then
+      expect_window "Αιθεροδρόμος"
+      key "$W" Return
+      expect_closed "Αιθεροδρόμος"
+    fi
+    below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 ||
+      { advanced=1 && break 2; }
+    sleep 0.1
+  done
+done
+[[ -n "$advanced" ]] || fail "the exam does not go on after the report was closed"
+window_shown "$EXAM_TITLE" || fail "the exam window closed with the report"
+end_by_signal TERM
 
 step "passed"

@@ -6,8 +6,8 @@
 //   e2e_textprobe message TEXT       the plain message box of the main window
 //
 // It stays up until it is killed.
-#include "exam/ExamControls.h"
 #include "shell/ErrorReport.h"
+#include "widgets/Controls.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -20,7 +20,9 @@ int main(int argc, char** argv)
     const QString kind = QString::fromLocal8Bit(argv[1]);
     const QString text = QString::fromLocal8Bit(argv[2]);
     if (kind == QLatin1String("message")) {
-        QMessageBox::information(nullptr, QString::fromUtf16(kApplicationTitle), text);
+        QMessageBox box(QMessageBox::NoIcon, QString::fromUtf16(kApplicationTitle), text,
+                        QMessageBox::Ok);
+        box.exec();
         return 0;
     }
     if (kind != QLatin1String("number-line"))

@@ -1,18 +1,20 @@
 #include "shell/ShellTest.h"
 
-#include "exam/ExamControls.h"
-#include "exam/unTest.h"
-#include "exam/unTestState.h"
+#include "exam/ExamSession.h"
 #include "questionbank/rtdm.h"
 #include "shell/Startup.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "widgets/Controls.h"
+#include "windows/unTest.h"
 
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -175,6 +177,21 @@ private:
     QString images() const { return m_work.path() + "/Images"; }
     QString resultFile() const { return images() + "/Rorizevor.Dat"; }
 
+    // A value of the progress store, read as another program would read it.
+    QVariant fromStore(const QString& sql) const
+    {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "store-reader");
+            db.setDatabaseName(images() + "/Proodos.db");
+            QSqlQuery q(db);
+            if (db.open() && q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        QSqlDatabase::removeDatabase("store-reader");
+        return value;
+    }
+
     bool writePictures()
     {
         for (int n = 0; n < 4; ++n) {
@@ -203,10 +220,10 @@ private:
     static void confirmAll(const std::function<bool(int position)>& wantCorrect)
     {
         int guard = 0;
-        while (TestRunning && ++guard <= 200) {
-            const TErotisi& slot = Erotiseis[CurrentErotisi];
+        while (frmTest->Session.TestRunning && ++guard <= 200) {
+            const TErotisi& slot = frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi];
             int mark = slot.Sosto;
-            if (!wantCorrect(CurrentErotisi) || mark == 0)
+            if (!wantCorrect(frmTest->Session.CurrentErotisi) || mark == 0)
                 mark = slot.Sosto == 1 ? 2 : 1;
             click(frmTest->answerBox(mark));
             click(frmTest->btnConfirmOn);
@@ -216,8 +233,8 @@ private:
     // Skips until the current question satisfies wanted.
     static bool skipTo(const std::function<bool(const TErotisi&)>& wanted)
     {
-        for (int step = 0; step <= ErotiseisCount; ++step) {
-            if (wanted(Erotiseis[CurrentErotisi]))
+        for (int step = 0; step <= frmTest->Session.ErotiseisCount; ++step) {
+            if (wanted(frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi]))
                 return true;
             click(frmTest->btnNext);
         }
@@ -227,8 +244,8 @@ private:
     QByteArray expectedFile() const
     {
         QByteArray bytes = "|Κεφάλαιο|Ερώτηση|Απάντηση|Σωστό|Αποτέλεσμα\r\n";
-        for (int k = 1; k <= ErotiseisCount; ++k) {
-            const TErotisi& s = Erotiseis[k];
+        for (int k = 1; k <= frmTest->Session.ErotiseisCount; ++k) {
+            const TErotisi& s = frmTest->Session.Erotiseis[k];
             bytes += QString("%1|\"%2\"|%3|%4|%5|%6\r\n")
                          .arg(k)
                          .arg(kChapterTitles[s.Kefalaio])
@@ -274,7 +291,7 @@ private slots:
 
     void cleanup()
     {
-        if (TestRunning)
+        if (frmTest->Session.TestRunning)
             pressEscape();
         if (frmTest->btnBack->isVisible())
             click(frmTest->btnBack);
@@ -524,7 +541,7 @@ private slots:
                         Qt::Key_Escape);
         QVERIFY(frmTest->isVisible());
         QCOMPARE(screenShown(), to);
-        QCOMPARE(TestRunning, false);
+        QCOMPARE(frmTest->Session.TestRunning, false);
         QCOMPARE(frmTest->Timer1.isActive(), false);
     }
 
@@ -546,16 +563,16 @@ private slots:
         QFETCH(int, correctEvery);
         click(startButton(examType));
         QCOMPARE(screenShown(), QString("exam"));
-        QVERIFY(TestRunning);
+        QVERIFY(frmTest->Session.TestRunning);
         QVERIFY(frmTest->Timer1.isActive());
-        QCOMPARE(ErotiseisCount, kCount[examType]);
+        QCOMPARE(frmTest->Session.ErotiseisCount, kCount[examType]);
         QCOMPARE(frmTest->ErotisiAA->text(), QString("Ερώτηση 1"));
         QCOMPARE(frmTest->ProgressBar1->position(), 1);
         QCOMPARE(frmTest->Erotisi->color(), QColor(193, 223, 221));
 
         confirmAll([&](int position) { return position % correctEvery == 0; });
         QCOMPARE(screenShown(), QString("result"));
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(!frmTest->Timer1.isActive());
 
         const int n = kCount[examType];
@@ -563,7 +580,7 @@ private slots:
         QTableWidget* grid = frmTest->Results;
         QCOMPARE(grid->rowCount(), n);
         for (int k = 1; k <= n; ++k) {
-            const TErotisi& s = Erotiseis[k];
+            const TErotisi& s = frmTest->Session.Erotiseis[k];
             QVERIFY(s.Confirmed);
             QCOMPARE(s.Kefalaio, [&] {
                 int chapter = 1;
@@ -636,28 +653,28 @@ private slots:
             click(frmTest->btnNext);
         QCOMPARE(frmTest->ErotisiAA->text(), QString("Ερώτηση 50"));
         click(frmTest->btnNext);
-        QCOMPARE(CurrentErotisi, 1);
+        QCOMPARE(frmTest->Session.CurrentErotisi, 1);
         // Confirmed positions are passed over.
         click(frmTest->Answer1);
         click(frmTest->btnConfirmOn);
-        QCOMPARE(CurrentErotisi, 2);
+        QCOMPARE(frmTest->Session.CurrentErotisi, 2);
         for (int step = 2; step < 50; ++step)
             click(frmTest->btnNext);
         click(frmTest->btnNext);
-        QCOMPARE(CurrentErotisi, 2);
+        QCOMPARE(frmTest->Session.CurrentErotisi, 2);
         QCOMPARE(frmTest->ErotisiAA->text(), QString("Ερώτηση 2"));
 
         // With every other question confirmed, a skip shows the same one again, with its mark.
         click(frmTest->Answer2);
         click(frmTest->btnNext);
-        while (TestRunning && CurrentErotisi != 2) {
+        while (frmTest->Session.TestRunning && frmTest->Session.CurrentErotisi != 2) {
             click(frmTest->Answer1);
             click(frmTest->btnConfirmOn);
         }
-        QCOMPARE(CurrentErotisi, 2);
-        QCOMPARE(RemainingErotiseis, 1);
+        QCOMPARE(frmTest->Session.CurrentErotisi, 2);
+        QCOMPARE(frmTest->Session.RemainingErotiseis, 1);
         click(frmTest->btnNext);
-        QCOMPARE(CurrentErotisi, 2);
+        QCOMPARE(frmTest->Session.CurrentErotisi, 2);
         QCOMPARE(boxColour(2), kMarked);
         QVERIFY(frmTest->btnConfirmOn->isVisible());
         click(frmTest->btnConfirmOn);
@@ -668,12 +685,12 @@ private slots:
     {
         click(startButton(2));
         QVERIFY(skipTo([](const TErotisi& s) { return !s.Apantisi[4].isEmpty(); }));
-        const int position = CurrentErotisi;
+        const int position = frmTest->Session.CurrentErotisi;
         QVERIFY(frmTest->btnConfirmOff->isVisible());
         QVERIFY(!frmTest->btnConfirmOn->isVisible());
         click(frmTest->Answer2);
         click(frmTest->Answer4);
-        QCOMPARE(Erotiseis[position].Epilogi, 4);
+        QCOMPARE(frmTest->Session.Erotiseis[position].Epilogi, 4);
         for (int k = 1; k <= 4; ++k)
             QCOMPARE(boxColour(k), k == 4 ? kMarked : kWhite);
         QVERIFY(frmTest->btnConfirmOn->isVisible());
@@ -681,17 +698,18 @@ private slots:
         // Coming back to the skipped question shows its mark.
         click(frmTest->btnNext);
         QCOMPARE(boxColour(4), kWhite);
-        QVERIFY(skipTo([&](const TErotisi&) { return CurrentErotisi == position; }));
+        QVERIFY(
+            skipTo([&](const TErotisi&) { return frmTest->Session.CurrentErotisi == position; }));
         QCOMPARE(boxColour(4), kMarked);
         QVERIFY(frmTest->btnConfirmOn->isVisible());
-        QCOMPARE(Erotiseis[position].Confirmed, false);
+        QCOMPARE(frmTest->Session.Erotiseis[position].Confirmed, false);
     }
 
     void answerTexts()
     {
         click(startButton(3));
         QVERIFY(skipTo([](const TErotisi& s) { return !s.Apantisi[4].isEmpty(); }));
-        const TErotisi& s = Erotiseis[CurrentErotisi];
+        const TErotisi& s = frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi];
         QCOMPARE(frmTest->Erotisi->text(), s.Erotisi);
         QCOMPARE(frmTest->Erotisi->text(), QString("Ερώτηση %1;").arg(s.ErotisiAA));
         for (int k = 1; k <= 4; ++k) {
@@ -712,7 +730,7 @@ private slots:
         QCOMPARE(frmTest->Answer3->text(), QString());
         QCOMPARE(frmTest->Answer4->text(), QString());
         click(frmTest->Answer3);
-        QCOMPARE(Erotiseis[CurrentErotisi].Epilogi, 0);
+        QCOMPARE(frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Epilogi, 0);
         QCOMPARE(boxColour(3), kWhite);
         QVERIFY(frmTest->btnConfirmOff->isVisible());
         // A four-answer question after it enables the boxes again.
@@ -740,7 +758,7 @@ private slots:
         click(startButton(4));
         for (int t = 0; t < ticks; ++t)
             frmTest->Timer1Timer();
-        QCOMPARE(TestRunning, running);
+        QCOMPARE(frmTest->Session.TestRunning, running);
         if (running)
             pressEscape();
         QCOMPARE(screenShown(), QString("result"));
@@ -771,7 +789,7 @@ private slots:
     {
         click(startButton(1));
         for (int step = 0; step < 12; ++step) {
-            const QString name = Erotiseis[CurrentErotisi].Eikona;
+            const QString name = frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona;
             const QPixmap shown = frmTest->Eikona->picture();
             if (name == "0") {
                 QVERIFY(shown.isNull());
@@ -782,7 +800,9 @@ private slots:
             click(frmTest->btnNext);
         }
         // The picture is not kept past the exam.
-        for (int step = 0; step < 20 && Erotiseis[CurrentErotisi].Eikona == "0"; ++step)
+        for (int step = 0;
+             step < 20 && frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona == "0";
+             ++step)
             click(frmTest->btnNext);
         QVERIFY(!frmTest->Eikona->picture().isNull());
         pressEscape();
@@ -799,7 +819,7 @@ private slots:
             click(startButton(4));
             failed = !m_recorder->reports.isEmpty();
             if (!failed) {
-                QCOMPARE(Erotiseis[1].Eikona, QString("0"));
+                QCOMPARE(frmTest->Session.Erotiseis[1].Eikona, QString("0"));
                 pressEscape();
                 click(frmTest->btnBack);
             }
@@ -807,10 +827,10 @@ private slots:
         QVERIFY(failed);
         QCOMPARE(m_recorder->reports.size(), 1);
         const QString report = m_recorder->reports.takeFirst();
-        QVERIFY2(report.contains(images() + "/" + Erotiseis[1].Eikona + ".jpg"),
+        QVERIFY2(report.contains(images() + "/" + frmTest->Session.Erotiseis[1].Eikona + ".jpg"),
                  qPrintable(report));
         QCOMPARE(screenShown(), QString("start"));
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(!frmTest->Timer1.isActive());
         QVERIFY(writePictures());
         // A new click draws a new paper and starts.
@@ -824,20 +844,25 @@ private slots:
     {
         click(startButton(2));
         auto nextHasPicture = [] {
-            return Erotiseis[CurrentErotisi % ErotiseisCount + 1].Eikona != "0";
+            return frmTest->Session
+                       .Erotiseis[frmTest->Session.CurrentErotisi %
+                                      frmTest->Session.ErotiseisCount +
+                                  1]
+                       .Eikona != "0";
         };
         QVERIFY(skipTo([&](const TErotisi& s) { return s.Eikona != "0" && nextHasPicture(); }));
         const qint64 before = frmTest->Eikona->picture().cacheKey();
         removePictures();
         click(frmTest->btnNext);
         QCOMPARE(m_recorder->reports.size(), 1);
-        const TErotisi& s = Erotiseis[CurrentErotisi];
+        const TErotisi& s = frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi];
         QVERIFY(m_recorder->reports.takeFirst().contains(images() + "/" + s.Eikona + ".jpg"));
-        QCOMPARE(frmTest->ErotisiAA->text(), QString("Ερώτηση %1").arg(CurrentErotisi));
+        QCOMPARE(frmTest->ErotisiAA->text(),
+                 QString("Ερώτηση %1").arg(frmTest->Session.CurrentErotisi));
         QCOMPARE(frmTest->Erotisi->text(), s.Erotisi);
         QCOMPARE(frmTest->Answer1->text(), "1) " + s.Apantisi[1]);
         QCOMPARE(frmTest->Eikona->picture().cacheKey(), before);
-        QVERIFY(TestRunning);
+        QVERIFY(frmTest->Session.TestRunning);
         click(frmTest->Answer1);
         QVERIFY(frmTest->btnConfirmOn->isVisible());
     }
@@ -863,10 +888,10 @@ private slots:
         QDir().mkpath(images() + "/sub");
         QVERIFY(writePicture(images() + "/sub/pic1.jpg", Qt::magenta));
         click(startButton(4));
-        Erotiseis[CurrentErotisi].Eikona = "pic2";
+        frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona = "pic2";
         frmTest->ShowErotisi();
         const qint64 before = frmTest->Eikona->picture().cacheKey();
-        Erotiseis[CurrentErotisi].Eikona = name;
+        frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona = name;
         const QString error = appErrorText([] { frmTest->ShowErotisi(); });
         QVERIFY2(error.contains(name), qPrintable(error));
         QCOMPARE(frmTest->Eikona->picture().cacheKey(), before);
@@ -877,7 +902,7 @@ private slots:
     void pictureNameLetterCase()
     {
         click(startButton(4));
-        Erotiseis[CurrentErotisi].Eikona = "PIC3";
+        frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona = "PIC3";
         frmTest->ShowErotisi();
         QVERIFY(
             near(frmTest->Eikona->picture().toImage().pixelColor(20, 15), pictureColour("pic3")));
@@ -895,15 +920,19 @@ private slots:
         keep.close();
         const QString earlierVerdict = frmTest->SOSTO->text();
 
+        const int recorded = fromStore("SELECT count(*) FROM exams").toInt();
+
         click(startButton(4));
         pressEscape();
         QCOMPARE(m_recorder->reports.size(), 1);
         QVERIFY(m_recorder->reports.takeFirst().contains(resultFile()));
+        // The exam is in the progress store all the same.
+        QCOMPARE(fromStore("SELECT count(*) FROM exams").toInt(), recorded + 1);
         QVERIFY(frmTest->Results->isVisible());
         QCOMPARE(frmTest->Results->rowCount(), 50);
         QVERIFY(!frmTest->SOSTO->isVisible());
         QCOMPARE(frmTest->SOSTO->text(), earlierVerdict);
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(!frmTest->Timer1.isActive());
         QFile earlier(resultFile() + "/earlier");
         QVERIFY(earlier.open(QIODevice::ReadOnly));
@@ -912,6 +941,31 @@ private slots:
         QVERIFY(QDir(resultFile()).removeRecursively());
         click(frmTest->btnBack);
         QCOMPARE(screenShown(), QString("start"));
+    }
+
+    // An ended exam is in the progress store, its seconds adding up to its clock.
+    void endedExamIsRecorded()
+    {
+        const int recorded = fromStore("SELECT count(*) FROM exams").toInt();
+        click(startButton(4));
+        click(frmTest->Answer2);
+        frmTest->Timer1Timer();
+        frmTest->Timer1Timer();
+        pressEscape();
+        QCOMPARE(fromStore("SELECT count(*) FROM exams").toInt(), recorded + 1);
+        QCOMPARE(fromStore("SELECT exam_type || ' ' || question_count || ' ' || ended_by || ' ' || "
+                           "clock_seconds FROM exams ORDER BY id DESC LIMIT 1")
+                     .toString(),
+                 QString("4 50 escape %1").arg(frmTest->Session.ClockSeconds));
+        QCOMPARE(fromStore("SELECT sum(seconds) FROM answers WHERE exam_id = (SELECT max(id) FROM "
+                           "exams)")
+                     .toInt(),
+                 frmTest->Session.ClockSeconds);
+        QCOMPARE(fromStore("SELECT marked FROM answers WHERE exam_id = (SELECT max(id) FROM exams) "
+                           "AND position = 1")
+                     .toInt(),
+                 2);
+        click(frmTest->btnBack);
     }
 
     // Hidden from its start screen after an exam, shown again on it; a close

@@ -1,8 +1,9 @@
+#include "exam/ExamSession.h"
 #include "exam/PaperDraw.h"
-#include "exam/unTestState.h"
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -13,6 +14,13 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+
+namespace {
+
+// The session the tests draw into and score.
+ExamSession session;
+
+} // namespace
 
 namespace {
 
@@ -59,17 +67,18 @@ QString questionInsert(int aa, int id, const std::array<QString, 5>& flags)
 void fillSentinels()
 {
     for (int k = 1; k <= TErotiseis::kCapacity; ++k) {
-        Erotiseis[k] = TErotisi();
-        Erotiseis[k].ErotisiAA = -k;
-        Erotiseis[k].Erotisi = QString("old %1").arg(k);
-        Erotiseis[k].Epilogi = 3;
+        session.Erotiseis[k] = TErotisi();
+        session.Erotiseis[k].ErotisiAA = -k;
+        session.Erotiseis[k].Erotisi = QString("old %1").arg(k);
+        session.Erotiseis[k].Epilogi = 3;
     }
 }
 
 bool sentinelsKept(int from)
 {
     for (int k = from; k <= TErotiseis::kCapacity; ++k) {
-        if (Erotiseis[k].ErotisiAA != -k || Erotiseis[k].Erotisi != QString("old %1").arg(k))
+        if (session.Erotiseis[k].ErotisiAA != -k ||
+            session.Erotiseis[k].Erotisi != QString("old %1").arg(k))
             return false;
     }
     return true;
@@ -191,7 +200,7 @@ private slots:
 
     void init()
     {
-        resetExamStateForTesting();
+        session = ExamSession();
         fillSentinels();
     }
 
@@ -214,12 +223,12 @@ private slots:
         QList<QSet<int>> drawn(eligible.size());
         std::mt19937 generator(20240 + type);
         for (int paper = 0; paper < 40; ++paper) {
-            drawPaper(*m_full, type, generator);
-            QCOMPARE(ErotiseisCount, count);
-            QCOMPARE(ExamType, type);
+            drawPaper(*m_full, session, type, generator);
+            QCOMPARE(session.ErotiseisCount, count);
+            QCOMPARE(session.ExamType, type);
             QSet<int> ids;
             for (int i = 1; i <= count; ++i) {
-                const int id = Erotiseis[i].ErotisiAA;
+                const int id = session.Erotiseis[i].ErotisiAA;
                 const int b = blockOf(type, i);
                 QVERIFY2(eligible[b].contains(id),
                          qPrintable(QString("position %1 holds %2, "
@@ -230,12 +239,12 @@ private slots:
                 ids.insert(id);
                 drawn[b].insert(id);
                 // Only the id is written; the loading fills the rest.
-                QCOMPARE(Erotiseis[i].Erotisi, QString("old %1").arg(i));
+                QCOMPARE(session.Erotiseis[i].Erotisi, QString("old %1").arg(i));
             }
             QVERIFY(sentinelsKept(count + 1));
         }
-        QCOMPARE(RangeFrom, kLayout[type].back().rangeFrom);
-        QCOMPARE(RangeTo, kLayout[type].back().rangeTo);
+        QCOMPARE(session.RangeFrom, kLayout[type].back().rangeFrom);
+        QCOMPARE(session.RangeTo, kLayout[type].back().rangeTo);
         // Every eligible id of a block can be drawn, the range's ends included.
         QCOMPARE(drawn, eligible);
         // The question query keeps the type's set for the loading and the review.
@@ -248,10 +257,10 @@ private slots:
     void exactlyEnoughQuestions()
     {
         std::mt19937 generator(5);
-        drawPaper(*m_thin, 3, generator);
+        drawPaper(*m_thin, session, 3, generator);
         QSet<int> ids;
         for (int i = 1; i <= 80; ++i)
-            ids.insert(Erotiseis[i].ErotisiAA);
+            ids.insert(session.Erotiseis[i].ErotisiAA);
         QSet<int> expected;
         for (int id = 566; id <= 585; ++id)
             expected.insert(id);
@@ -300,7 +309,7 @@ private slots:
         QFETCH(QStringList, expected);
         QFETCH(QStringList, absent);
         std::mt19937 generator(1);
-        const QString error = appErrorText([&] { drawPaper(*m_thin, type, generator); });
+        const QString error = appErrorText([&] { drawPaper(*m_thin, session, type, generator); });
         for (const QString& part : expected)
             QVERIFY2(error.contains(part), qPrintable(error));
         for (const QString& part : absent)
@@ -334,7 +343,7 @@ private slots:
         QDir::setCurrent(m_previousDir);
 
         std::mt19937 generator(3);
-        const QString refusal = appErrorText([&] { drawPaper(dm, 4, generator); });
+        const QString refusal = appErrorText([&] { drawPaper(dm, session, 4, generator); });
         QVERIFY2(refusal.contains("χρειάζονται 30, υπάρχουν 0") &&
                      refusal.contains("χρειάζονται 20, υπάρχουν 0"),
                  qPrintable(refusal));
@@ -347,18 +356,18 @@ private slots:
         auto paper = [&] {
             QList<int> ids;
             for (int i = 1; i <= 50; ++i)
-                ids << Erotiseis[i].ErotisiAA;
+                ids << session.Erotiseis[i].ErotisiAA;
             return ids;
         };
-        drawPaper(*m_full, 4);
+        drawPaper(*m_full, session, 4);
         const QList<int> first = paper();
-        drawPaper(*m_full, 4);
+        drawPaper(*m_full, session, 4);
         QCOMPARE(paper(), first);
         std::mt19937 generator(42);
-        drawPaper(*m_full, 4, generator);
+        drawPaper(*m_full, session, 4, generator);
         QCOMPARE(paper(), first);
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaperDraw)
+AITHERODROMOS_TEST_MAIN(TestPaperDraw)
 #include "tst_paperdraw.moc"

@@ -1,13 +1,21 @@
+#include "exam/ExamSession.h"
 #include "exam/PaperLoad.h"
-#include "exam/unTestState.h"
 #include "questionbank/rtdm.h"
 #include "testutil/FixtureDb.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+
+// The session the tests draw into and score.
+ExamSession session;
+
+} // namespace
 
 namespace {
 
@@ -64,10 +72,10 @@ private slots:
 
     void init()
     {
-        resetExamStateForTesting();
+        session = ExamSession();
         for (int k = 1; k <= TErotiseis::kCapacity; ++k)
-            Erotiseis[k] = earlierSlot(k);
-        ExamType = 1;
+            session.Erotiseis[k] = earlierSlot(k);
+        session.ExamType = 1;
     }
 
     void oneSlot_data()
@@ -102,10 +110,10 @@ private slots:
         QFETCH(int, kefalaio);
         QFETCH(Answers, answers);
         QFETCH(int, sosto);
-        ErotiseisCount = 1;
-        Erotiseis[1].ErotisiAA = id;
-        FillErotiseis(*m_dm);
-        const TErotisi& slot = Erotiseis[1];
+        session.ErotiseisCount = 1;
+        session.Erotiseis[1].ErotisiAA = id;
+        FillErotiseis(*m_dm, session);
+        const TErotisi& slot = session.Erotiseis[1];
         QCOMPARE(slot.ErotisiAA, id);
         QCOMPARE(slot.Erotisi, erotisi);
         QCOMPARE(slot.Eikona, eikona);
@@ -116,27 +124,27 @@ private slots:
         QCOMPARE(slot.Epilogi, 0);
         QCOMPARE(slot.Confirmed, false);
         QCOMPARE(slot.ExamType, 1);
-        QCOMPARE(CurrentErotisi, 1);
+        QCOMPARE(session.CurrentErotisi, 1);
     }
 
     // Ids the question query does not hold leave their slots as they were and
     // do not stop the others; slots above the paper are not touched.
     void paperWithUnknownIds()
     {
-        ErotiseisCount = 4;
-        CurrentErotisi = 3;
+        session.ErotiseisCount = 4;
+        session.CurrentErotisi = 3;
         const QList<int> ids{102, 9999, 105, 100};
         for (int k = 1; k <= 4; ++k)
-            Erotiseis[k].ErotisiAA = ids[k - 1];
-        FillErotiseis(*m_dm);
+            session.Erotiseis[k].ErotisiAA = ids[k - 1];
+        FillErotiseis(*m_dm, session);
 
-        QCOMPARE(CurrentErotisi, 1);
-        QCOMPARE(Erotiseis[1].Sosto, 4);
-        QCOMPARE(Erotiseis[4].Erotisi, QString("Τι είναι το ωμ;"));
+        QCOMPARE(session.CurrentErotisi, 1);
+        QCOMPARE(session.Erotiseis[1].Sosto, 4);
+        QCOMPARE(session.Erotiseis[4].Erotisi, QString("Τι είναι το ωμ;"));
         for (int k : {2, 3}) {
             TErotisi expected = earlierSlot(k);
             expected.ErotisiAA = ids[k - 1];
-            const TErotisi& slot = Erotiseis[k];
+            const TErotisi& slot = session.Erotiseis[k];
             QCOMPARE(slot.Erotisi, expected.Erotisi);
             QCOMPARE(slot.Eikona, expected.Eikona);
             QCOMPARE(slot.ErotisiAA, expected.ErotisiAA);
@@ -148,11 +156,11 @@ private slots:
             QCOMPARE(slot.Confirmed, expected.Confirmed);
         }
         for (int k = 5; k <= TErotiseis::kCapacity; ++k) {
-            QCOMPARE(Erotiseis[k].ErotisiAA, 500 + k);
-            QCOMPARE(Erotiseis[k].Confirmed, true);
+            QCOMPARE(session.Erotiseis[k].ErotisiAA, 500 + k);
+            QCOMPARE(session.Erotiseis[k].Confirmed, true);
         }
     }
 };
 
-QTEST_GUILESS_MAIN(TestPaperLoad)
+AITHERODROMOS_TEST_MAIN(TestPaperLoad)
 #include "tst_paperload.moc"

@@ -1,8 +1,15 @@
+#include "exam/ExamSession.h"
 #include "exam/Scoring.h"
-#include "exam/unTestState.h"
 #include "testutil/AppErrorText.h"
 
 #include <QtTest>
+
+namespace {
+
+// The session the tests draw into and score.
+ExamSession session;
+
+} // namespace
 
 // Percentages, verdicts, exam time and the result rows of a finished paper.
 class TestScoring : public QObject
@@ -10,7 +17,7 @@ class TestScoring : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { resetExamStateForTesting(); }
+    void init() { session = ExamSession(); }
 
     void percentageAndVerdict_data()
     {
@@ -121,17 +128,17 @@ private slots:
     // A shorter paper after a longer one: only its own slots are scored and listed.
     void sheetCoversOnlyThePaper()
     {
-        ErotiseisCount = 100;
+        session.ErotiseisCount = 100;
         for (int k = 1; k <= 100; ++k) {
-            Erotiseis[k].ErotisiAA = 1000 - k;
-            Erotiseis[k].Kefalaio = 2;
-            Erotiseis[k].Sosto = 1;
-            Erotiseis[k].Epilogi = k % 2 == 0 ? 1 : 2; // even positions correct
+            session.Erotiseis[k].ErotisiAA = 1000 - k;
+            session.Erotiseis[k].Kefalaio = 2;
+            session.Erotiseis[k].Sosto = 1;
+            session.Erotiseis[k].Epilogi = k % 2 == 0 ? 1 : 2; // even positions correct
         }
-        ErotiseisCount = 50;
-        QCOMPARE(correctCount(), 25);
+        session.ErotiseisCount = 50;
+        QCOMPARE(session.correctCount(), 25);
 
-        const ResultSheet sheet = resultSheet();
+        const ResultSheet sheet = session.result().sheet;
         QCOMPARE(sheet.size(), 51);
         QCOMPARE(sheet[0], resultSheetTitles());
         QCOMPARE(sheet[0],
@@ -148,11 +155,13 @@ private slots:
     void slotIndexOutsideTheTable()
     {
         for (int k : {0, -1, TErotiseis::kCapacity + 1}) {
-            QVERIFY(appErrorText([&] { Erotiseis[k].Epilogi = 1; }).contains(QString::number(k)));
-            QVERIFY(!appErrorText([&] { std::as_const(Erotiseis)[k]; }).isEmpty());
+            QVERIFY(appErrorText([&] {
+                        session.Erotiseis[k].Epilogi = 1;
+                    }).contains(QString::number(k)));
+            QVERIFY(!appErrorText([&] { std::as_const(session.Erotiseis)[k]; }).isEmpty());
         }
-        Erotiseis[TErotiseis::kCapacity].Epilogi = 4;
-        QCOMPARE(Erotiseis[TErotiseis::kCapacity].Epilogi, 4);
+        session.Erotiseis[TErotiseis::kCapacity].Epilogi = 4;
+        QCOMPARE(session.Erotiseis[TErotiseis::kCapacity].Epilogi, 4);
     }
 };
 

@@ -2,10 +2,10 @@
 
 // Drives the exam window as a user would, for the fault tests and the soak.
 
-#include "exam/ExamControls.h"
-#include "exam/unTest.h"
-#include "exam/unTestState.h"
+#include "exam/ExamSession.h"
 #include "testutil/FileBytes.h"
+#include "widgets/Controls.h"
+#include "windows/unTest.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -47,15 +47,15 @@ QByteArray pictureBytes(const char* format)
 // start, so a few draws are allowed.
 bool startExam()
 {
-    for (int attempt = 0; attempt < 60 && !TestRunning; ++attempt)
+    for (int attempt = 0; attempt < 60 && !frmTest->Session.TestRunning; ++attempt)
         click(frmTest->btnStartEntry);
-    return TestRunning;
+    return frmTest->Session.TestRunning;
 }
 
 // Marks the first answer of every question and confirms it.
 void answerAll()
 {
-    for (int guard = 0; TestRunning && guard < 300; ++guard) {
+    for (int guard = 0; frmTest->Session.TestRunning && guard < 300; ++guard) {
         click(frmTest->answerBox(1));
         click(frmTest->btnConfirmOn);
     }

@@ -9,9 +9,10 @@
 //
 // Exit code 0 when every exam saved a whole sheet, no error was reported, the
 // descriptors did not grow and the memory grew by less than the allowance.
+#include "exam/ResultFile.h"
 #include "faults/ExamDriver.h"
+#include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "review/ResultFile.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "testutil/TestConfig.h"
@@ -63,7 +64,9 @@ Sample sample(const char* when, int exams)
 
 int main(int argc, char** argv)
 {
+    blockTerminationSignals();
     TApplication app(argc, argv);
+    const FirebirdEngine engine;
     const int exams = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
     if (exams < kWarmUpExams + 1) {
         std::fprintf(stderr, "soak_exams: give more than %d exams\n", kWarmUpExams);
@@ -98,9 +101,10 @@ int main(int argc, char** argv)
             ++failures;
             break;
         }
-        const int count = ErotiseisCount;
+        const int count = frmTest->Session.ErotiseisCount;
         answerAll();
-        if (TestRunning || loadResultSheet(images + "/Rorizevor.Dat").size() != count + 1)
+        if (frmTest->Session.TestRunning ||
+            loadResultSheet(images + "/Rorizevor.Dat").size() != count + 1)
             ++failures;
         click(frmTest->btnBack);
         click(frmTest->btnExit);

@@ -1,17 +1,17 @@
 #include "faults/ExamDriver.h"
 #include "shell/ShellTest.h"
 
-#include "exam/unTest.h"
-#include "exam/unTestState.h"
+#include "exam/ExamSession.h"
+#include "exam/ResultFile.h"
 #include "questionbank/SqlQuery.h"
 #include "questionbank/rtdm.h"
-#include "review/ResultFile.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
 #include "testutil/FileFaults.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,9 +72,9 @@ private:
     {
         frmTest->show();
         QVERIFY(startExam());
-        const int count = ErotiseisCount;
+        const int count = frmTest->Session.ErotiseisCount;
         answerAll();
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(frmTest->SOSTO->isVisible());
         QCOMPARE(loadResultSheet(resultFile()).size(), count + 1);
         click(frmTest->btnBack);
@@ -186,7 +186,7 @@ private slots:
         const QStringList reports = takeReports();
         QCOMPARE(reports.size(), 1);
         QVERIFY2(reports[0].contains(reported, Qt::CaseInsensitive), qPrintable(reports[0]));
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(frmTest->btnStartEntry->isVisible());
         click(frmTest->btnExit);
     }
@@ -216,17 +216,18 @@ private slots:
         QVERIFY(pictures > 0);
         frmTest->show();
         QVERIFY(startExam());
-        const int count = ErotiseisCount;
+        const int count = frmTest->Session.ErotiseisCount;
         int withPicture = 0;
-        for (int guard = 0; TestRunning && guard < 300; ++guard) {
-            if (shown && Erotiseis[CurrentErotisi].Eikona != "0") {
+        for (int guard = 0; frmTest->Session.TestRunning && guard < 300; ++guard) {
+            if (shown &&
+                frmTest->Session.Erotiseis[frmTest->Session.CurrentErotisi].Eikona != "0") {
                 ++withPicture;
                 QCOMPARE(frmTest->Eikona->picture().size(), QSize(64, 48));
             }
             click(frmTest->answerBox(1));
             click(frmTest->btnConfirmOn);
         }
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QCOMPARE(loadResultSheet(resultFile()).size(), count + 1);
         const QStringList reports = takeReports();
         if (shown) {
@@ -278,7 +279,7 @@ private slots:
             limit = std::make_unique<FileSizeLimit>(earlier.size() / 2);
         answerAll();
         limit.reset();
-        QVERIFY(!TestRunning);
+        QVERIFY(!frmTest->Session.TestRunning);
         QVERIFY(frmTest->Results->isVisible());
         const QStringList reports = takeReports();
         QCOMPARE(reports.size(), 1);

@@ -2,6 +2,7 @@
 // connects from the current directory like the program, prints what it read.
 // With --hold it stays connected until a line arrives on standard input.
 #include "questionbank/AppError.h"
+#include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,10 @@
 
 int main(int argc, char** argv)
 {
+    blockTerminationSignals();
+    endOnTerminationSignals();
     QCoreApplication app(argc, argv);
+    const FirebirdEngine engine;
     const bool hold = app.arguments().contains(QStringLiteral("--hold"));
     try {
         Tdm dm;

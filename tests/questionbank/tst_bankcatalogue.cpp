@@ -1,9 +1,10 @@
+#include "exam/ExamSession.h"
 #include "exam/PaperLoad.h"
-#include "exam/unTestState.h"
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -94,11 +95,11 @@ private slots:
         QCOMPARE(QStringList(q->apantiseis.begin(), q->apantiseis.end()), answers);
         QCOMPARE(q->sosto, sosto);
 
-        resetExamStateForTesting();
-        ErotiseisCount = 1;
-        Erotiseis[1].ErotisiAA = id;
-        FillErotiseis(dm);
-        const TErotisi& slot = Erotiseis[1];
+        ExamSession session;
+        session.ErotiseisCount = 1;
+        session.Erotiseis[1].ErotisiAA = id;
+        FillErotiseis(dm, session);
+        const TErotisi& slot = session.Erotiseis[1];
         QCOMPARE(q->erotisi, slot.Erotisi);
         QCOMPARE(q->eikona, slot.Eikona);
         QCOMPARE(q->kefalaio, slot.Kefalaio);
@@ -128,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBankCatalogue)
+AITHERODROMOS_TEST_MAIN(TestBankCatalogue)
 #include "tst_bankcatalogue.moc"

@@ -1,5 +1,6 @@
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,7 +66,6 @@ private:
     {
         QFile::setPermissions(path, perms);
     }
-
 
     static qint64 endedProcessId()
     {
@@ -291,5 +291,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBankProcesses)
+AITHERODROMOS_TEST_MAIN(TestBankProcesses)
 #include "tst_bankprocesses.moc"

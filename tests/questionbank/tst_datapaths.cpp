@@ -1,5 +1,5 @@
+#include "exam/ResultFile.h"
 #include "questionbank/DataPaths.h"
-#include "review/ResultFile.h"
 
 #include <QDir>
 #include <QFile>

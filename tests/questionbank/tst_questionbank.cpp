@@ -2,6 +2,7 @@
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -228,7 +229,8 @@ private slots:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         Tdm dm;
         const QString message = connectIn(dm, dir.path());
-        QVERIFY2(message.contains("sqlErotiseis"), qPrintable(message));
+        // Both tables are whole: nothing is said before the fetch's own lines.
+        QVERIFY2(message.startsWith("sqlErotiseis: "), qPrintable(message));
         QVERIFY(!dm.sqlErotiseis.active());
         QVERIFY(!dm.sqlApantiseis.active());
     }
@@ -256,27 +258,77 @@ private slots:
         QVERIFY(dm.findApantisi(10, 2)); // the answers come back with the connection
     }
 
-    // A bank that cannot be opened: one line in the user's words first, then
-    // the connection's own lines.
+    // A bank that cannot be used: one line in the user's words first, then
+    // the failing component's own lines.
     void unusableBankIsExplained_data()
     {
         QTest::addColumn<QString>("make");
+        QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("firstLine");
+        QTest::addColumn<QString>("next");
+        const QString schema = FixtureDb::schemaSql();
+        const QString bank = schema +
+                             FixtureDb::questionRow(1, 1, 10, "Ερώτηση;", "0", 1, 1, 1, 1) +
+                             FixtureDb::answerRow(1, 10, 1, "Απάντηση", -1) + "COMMIT;\n";
         QTest::addRow("no Images folder") << ""
-                                          << "δεν βρέθηκε στον φάκελο";
+                                          << ""
+                                          << "δεν βρέθηκε στον φάκελο"
+                                          << "db: ";
         QTest::addRow("no RT.FDB") << "folder"
-                                   << "δεν βρέθηκε στον φάκελο";
+                                   << ""
+                                   << "δεν βρέθηκε στον φάκελο"
+                                   << "db: ";
         QTest::addRow("empty file") << "empty"
-                                    << "δεν είναι τράπεζα ερωτήσεων";
+                                    << ""
+                                    << "δεν είναι τράπεζα ερωτήσεων"
+                                    << "db: ";
         QTest::addRow("random bytes") << "random"
-                                      << "δεν είναι τράπεζα ερωτήσεων";
+                                      << ""
+                                      << "δεν είναι τράπεζα ερωτήσεων"
+                                      << "db: ";
         QTest::addRow("a folder named RT.FDB") << "directory"
-                                               << "δεν μπορεί να διαβαστεί";
+                                               << ""
+                                               << "δεν μπορεί να διαβαστεί"
+                                               << "db: ";
+        // Real databases: the rest of the line follows "... είναι βάση δεδομένων,
+        // αλλά όχι τράπεζα ερωτήσεων: ".
+        QTest::addRow("another database")
+            << "sql"
+            << "CREATE TABLE EMPLOYEE (EMP_NO INTEGER, FULL_NAME VARCHAR(40));\n"
+               "INSERT INTO EMPLOYEE VALUES (2, 'Robert Nelson');\n"
+            << "δεν έχει τον πίνακα EROTISEISN."
+            << "sqlErotiseis: Η εκτέλεση της εντολής \"SELECT * FROM EROTISEISN\" απέτυχε:";
+        QTest::addRow("no answer table")
+            << "sql" << schema.left(schema.indexOf("CREATE TABLE apantiseisN"))
+            << "δεν έχει τον πίνακα apantiseisN."
+            << "sqlApantiseis: Η εκτέλεση της εντολής \"Select * from apantiseisN\" απέτυχε:";
+        QTest::addRow("no question id column")
+            << "sql" << bank + "ALTER TABLE EROTISEISN DROP EROTISIAA;\n"
+            << "ο πίνακας EROTISEISN δεν έχει τη στήλη EROTISIAA."
+            << "sqlErotiseis: Το πεδίο \"EROTISIAA\" δεν βρέθηκε";
+        QTest::addRow("no question text and picture columns")
+            << "sql" << bank + "ALTER TABLE EROTISEISN DROP EROTISI, DROP EIKONA;\n"
+            << "ο πίνακας EROTISEISN δεν έχει τις στήλες EROTISI, EIKONA."
+            << "sqlErotiseis: Το πεδίο \"EROTISI\" δεν βρέθηκε";
+        QTest::addRow("no exam type column")
+            << "sql" << bank + "ALTER TABLE EROTISEISN DROP KAT1_A;\n"
+            << "ο πίνακας EROTISEISN δεν έχει τη στήλη KAT1_A."
+            << "sqlErotiseis: Το πεδίο \"KAT1_A\" δεν βρέθηκε";
+        QTest::addRow("no answer number column")
+            << "sql" << bank + "ALTER TABLE apantiseisN DROP APANTISIAA;\n"
+            << "ο πίνακας apantiseisN δεν έχει τη στήλη APANTISIAA."
+            << "sqlApantiseis: Το πεδίο \"APANTISIAA\" δεν βρέθηκε";
+        QTest::addRow("no correct answer column")
+            << "sql" << bank + "ALTER TABLE apantiseisN DROP SOSTO;\n"
+            << "ο πίνακας apantiseisN δεν έχει τη στήλη SOSTO."
+            << "sqlApantiseis: Το πεδίο \"SOSTO\" δεν βρέθηκε";
     }
     void unusableBankIsExplained()
     {
         QFETCH(QString, make);
+        QFETCH(QString, sql);
         QFETCH(QString, firstLine);
+        QFETCH(QString, next);
         QTemporaryDir dir;
         const QString images = dir.filePath("Images");
         if (!make.isEmpty())
@@ -291,15 +343,27 @@ private slots:
         }
         if (make == "directory")
             QVERIFY(QDir().mkpath(images + "/RT.FDB"));
+        if (make == "sql") {
+            const QString error = FixtureDb::build(images + "/RT.FDB", sql);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
 
         Tdm dm;
         const QStringList lines = connectIn(dm, dir.path()).split(u'\n');
-        QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
-        QVERIFY2(lines[0].contains(firstLine), qPrintable(lines.join(u'\n')));
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(u'\n')));
+        if (make == "sql") {
+            QCOMPARE(lines[0], "Το αρχείο " + images +
+                                   "/RT.FDB είναι βάση δεδομένων, αλλά όχι "
+                                   "τράπεζα ερωτήσεων: " +
+                                   firstLine);
+        } else {
+            QVERIFY2(lines.size() > 2, qPrintable(lines.join(u'\n')));
+            QVERIFY2(lines[0].contains(firstLine), qPrintable(lines.join(u'\n')));
+            QVERIFY(!dm.db.connected());
+        }
         if (firstLine.contains("βρέθηκε"))
             QVERIFY2(lines[0].contains(dir.path()), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith("db: "), qPrintable(lines.join(u'\n')));
-        QVERIFY(!dm.db.connected());
+        QVERIFY2(lines[1].startsWith(next), qPrintable(lines.join(u'\n')));
     }
 
     void disconnectClosesQueries()
@@ -326,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQuestionBank)
+AITHERODROMOS_TEST_MAIN(TestQuestionBank)
 #include "tst_questionbank.moc"

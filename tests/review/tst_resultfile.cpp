@@ -1,6 +1,6 @@
+#include "exam/ExamSession.h"
+#include "exam/ResultFile.h"
 #include "exam/Scoring.h"
-#include "exam/unTestState.h"
-#include "review/ResultFile.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FileBytes.h"
 #include "testutil/FileFaults.h"
@@ -12,6 +12,13 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+// The session the tests draw into and score.
+ExamSession session;
+
+} // namespace
 
 namespace {
 
@@ -48,7 +55,7 @@ private slots:
 
     void init()
     {
-        resetExamStateForTesting();
+        session = ExamSession();
         m_work = std::make_unique<QTemporaryDir>();
         QVERIFY(m_work->isValid());
         QVERIFY(QDir::setCurrent(m_work->path()));
@@ -68,24 +75,24 @@ private slots:
             int kefalaio, id, epilogi, sosto;
         };
         const QList<Row> rows{{1, 17, 2, 2}, {1, 348, 0, 3}, {2, 600, 4, 1}, {4, 800, 0, 0}};
-        ErotiseisCount = static_cast<int>(rows.size());
-        for (int k = 1; k <= ErotiseisCount; ++k) {
+        session.ErotiseisCount = static_cast<int>(rows.size());
+        for (int k = 1; k <= session.ErotiseisCount; ++k) {
             const Row& row = rows[k - 1];
-            Erotiseis[k].Kefalaio = row.kefalaio;
-            Erotiseis[k].ErotisiAA = row.id;
-            Erotiseis[k].Epilogi = row.epilogi;
-            Erotiseis[k].Sosto = row.sosto;
+            session.Erotiseis[k].Kefalaio = row.kefalaio;
+            session.Erotiseis[k].ErotisiAA = row.id;
+            session.Erotiseis[k].Epilogi = row.epilogi;
+            session.Erotiseis[k].Sosto = row.sosto;
         }
         const QByteArray golden =
             readBytes(QStringLiteral(TEST_DATA_DIR "/result_small_paper.dat"));
 
         QDir().mkdir("Images");
-        saveResultSheet(resultFilePath(), resultSheet());
+        saveResultSheet(resultFilePath(), session.result().sheet);
         QCOMPARE(readBytes("Images/Rorizevor.Dat"), golden);
 
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        writeResultSheet(buffer, resultSheet());
+        writeResultSheet(buffer, session.result().sheet);
         QCOMPARE(buffer.data(), golden);
     }
 

@@ -1,14 +1,14 @@
 #include "shell/ShellTest.h"
 
+#include "exam/ReviewSheet.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/PictureBox.h"
-#include "review/ReviewSheet.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
+#include "widgets/PictureBox.h"
+#include "windows/unResults.h"
 
 #include <QDir>
 #include <QFile>
@@ -444,8 +444,7 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
             ModalWatcher watcher([&](QWidget* window) {
-                offCentre = (window->frameGeometry().center() - frmMain->frameGeometry().center())
-                                .manhattanLength();
+                offCentre = modalOffCentre(window, frmMain);
                 seen << gridRows();
                 // Leave another row selected; the next opening starts afresh.
                 selectRow(3);

@@ -7,6 +7,7 @@
 #include "rtbank/Windows1253.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/TestConfig.h"
+#include "testutil/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,6 +137,23 @@ QString insertSql(const BankRows& rows, bool otherKeeper)
                    .arg(a.apantisiAA)
                    .arg(sqlText(a.apantisi), number(a.sosto));
     }
+    // Without a key, so that a second row of an id can be tried; the other
+    // keeper keeps them as BLOB text and writes an empty one as NULL.
+    if (!rows.explanations.isEmpty()) {
+        sql += otherKeeper
+                   ? QStringLiteral("create table epexigiseisn (erotisiaa integer, "
+                                    "epexigisi blob sub_type text character set utf8);\n")
+                   : QStringLiteral("CREATE TABLE EPEXIGISEISN (EROTISIAA INTEGER NOT NULL, "
+                                    "EPEXIGISI VARCHAR(8191) CHARACTER SET UTF8);\n");
+    }
+    for (const ExplanationRow& e : rows.explanations) {
+        sql += QStringLiteral("%1 (%2, %3);\n")
+                   .arg(otherKeeper ? QStringLiteral("insert into epexigiseisn values")
+                                    : QStringLiteral("INSERT INTO EPEXIGISEISN VALUES"))
+                   .arg(e.erotisiAA)
+                   .arg(otherKeeper && e.epexigisi.isEmpty() ? QStringLiteral("NULL")
+                                                             : sqlText(e.epexigisi));
+    }
     return sql;
 }
 
@@ -183,6 +201,8 @@ QStringList rowsText(const BankRows& rows)
                      .arg(a.apantisi)
                      .arg(a.sosto);
     }
+    for (const ExplanationRow& e : rows.explanations)
+        lines << QStringLiteral("E %1|%2").arg(e.erotisiAA).arg(e.epexigisi);
     return lines;
 }
 
@@ -250,6 +270,21 @@ QString columnsOf(const QString& bank, const QString& table)
     return columns.join(u' ');
 }
 
+// "TYPE:CHARS:CHARSET" of the text columns of the bank's tables, in table and
+// column order: EROTISI, EIKONA, APANTISI and, when the table is there, EPEXIGISI.
+QString textColumnForms(const QString& bank)
+{
+    const QStringList textColumns = {"EROTISI", "EIKONA", "APANTISI", "EPEXIGISI"};
+    QStringList forms;
+    for (const char* table : {"EROTISEISN", "APANTISEISN", "EPEXIGISEISN"}) {
+        for (const QString& column : columnsOf(bank, QLatin1String(table)).split(u' ')) {
+            if (textColumns.contains(column.section(u':', 0, 0)))
+                forms << column.section(u':', 1, 3);
+        }
+    }
+    return forms.join(u' ');
+}
+
 QStringList folderEntries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -257,7 +292,7 @@ QStringList folderEntries(const QString& dir)
 
 // One question in the source form; answers start with '+' or '-'.
 QByteArray rtq(int id, const QString& text, const QStringList& answers,
-               const QString& picture = QString())
+               const QString& picture = QString(), const QString& explanation = QString())
 {
     QString out = QStringLiteral("question %1\nchapter %2\n").arg(id).arg(kefalaioOfId(id));
     if (!picture.isEmpty())
@@ -265,6 +300,8 @@ QByteArray rtq(int id, const QString& text, const QStringList& answers,
     out += QStringLiteral("text %1\n").arg(text);
     for (const QString& a : answers)
         out += a.left(1) + u' ' + a.mid(1) + u'\n';
+    if (!explanation.isEmpty())
+        out += QStringLiteral("explain %1\n").arg(explanation);
     return (out + u'\n').toUtf8();
 }
 
@@ -431,16 +468,7 @@ private slots:
         else
             QVERIFY2(run.out.contains(notice), qPrintable(run.out));
 
-        QStringList declared;
-        for (const QString& column :
-             columnsOf(out, QStringLiteral("EROTISEISN")).split(u' ') +
-                 columnsOf(out, QStringLiteral("APANTISEISN")).split(u' ')) {
-            if (column.startsWith(QStringLiteral("EROTISI:")) ||
-                column.startsWith(QStringLiteral("EIKONA:")) ||
-                column.startsWith(QStringLiteral("APANTISI:")))
-                declared << column.section(u':', 1, 3);
-        }
-        QCOMPARE(declared.join(u' '), columns);
+        QCOMPARE(textColumnForms(out), columns);
 
         const BankRows rows = readBankFile(out);
         QCOMPARE(rows.questions.size(), 1);
@@ -466,7 +494,7 @@ private slots:
         rows.answers[0].apantisi = all;
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("RT.FDB"));
-        QVERIFY(!buildBankFile(rows, out, false));
+        QVERIFY(!buildBankFile(rows, out, false).texts);
         const BankRows back = readBankFile(out);
         QCOMPARE(back.questions[0].erotisi, all);
         QCOMPARE(back.answers[0].apantisi, all);
@@ -605,6 +633,22 @@ private slots:
             << "question 5\nchapter 1\ntext \xff\xfe\n" + answers << 3 << "UTF-8";
         QTest::addRow("text twice")
             << "question 5\nchapter 1\ntext T\ntext U\n" + answers << 4 << "δεύτερη φορά";
+        QTest::addRow("explanation before the answers")
+            << "question 5\nchapter 1\ntext T\nexplain E\n" + answers << 4
+            << "η γραμμή «explain» γράφεται μετά την τελευταία απάντηση";
+        QTest::addRow("answer after the explanation")
+            << QByteArray("question 5\nchapter 1\ntext T\n- a\n+ b\nexplain E\n- c\n") << 7
+            << "απάντηση μετά τη γραμμή «explain»";
+        QTest::addRow("explanation twice")
+            << "question 5\nchapter 1\ntext T\n" + answers + "explain E\nexplain F\n"
+            << 7 << "η γραμμή «explain» δίνεται δεύτερη φορά";
+        QTest::addRow("explanation without text")
+            << "question 5\nchapter 1\ntext T\n" + answers + "explain  \n"
+            << 6 << "η γραμμή «explain» δεν έχει κείμενο";
+        QTest::addRow("explanation too long")
+            << "question 5\nchapter 1\ntext T\n" + answers + "explain " +
+                   QByteArray(kTextColumnSize + 1, 'x') + "\n"
+            << 6 << "η επεξήγηση είναι μεγαλύτερη από 8191 χαρακτήρες";
     }
 
     void sourceErrors()
@@ -725,6 +769,35 @@ private slots:
             << int(RtbankFailed)
             << QStringList{
                    "Ερώτηση 5: το κεφάλαιο είναι 2, ενώ το αναγνωριστικό 5 ανήκει στο κεφάλαιο 1"};
+        QTest::addRow("explanations of questions that exist")
+            << Mutation([](BankRows& rows) {
+                   rows.explanations << ExplanationRow{1, QStringLiteral("Γιατί η 2.")}
+                                     << ExplanationRow{566, QStringLiteral("Γιατί η 2 × 1.")};
+               })
+            << false << false << int(RtbankOk)
+            << QStringList{"140 ερωτήσεις, 560 απαντήσεις, 2 επεξηγήσεις.",
+                           "Αποτέλεσμα: 0 σφάλματα, 0 προειδοποιήσεις."};
+        QTest::addRow("explanation of a question that does not exist")
+            << Mutation([](BankRows& rows) {
+                   rows.explanations << ExplanationRow{565, QStringLiteral("Ορφανή.")};
+               })
+            << false << false << int(RtbankFailed)
+            << QStringList{"Επεξήγηση της ερώτησης 565: η ερώτηση δεν υπάρχει",
+                           "Αποτέλεσμα: 1 σφάλμα, 0 προειδοποιήσεις."};
+        QTest::addRow("second explanation of a question")
+            << Mutation([](BankRows& rows) {
+                   rows.explanations << ExplanationRow{4, QStringLiteral("Πρώτη.")}
+                                     << ExplanationRow{4, QStringLiteral("Δεύτερη.")};
+               })
+            << false << false << int(RtbankFailed)
+            << QStringList{"Επεξήγηση της ερώτησης 4: δεύτερη επεξήγηση της ίδιας ερώτησης"};
+        QTest::addRow("lower-case BLOB explanations, one NULL")
+            << Mutation([](BankRows& rows) {
+                   rows.explanations << ExplanationRow{4, QString()}
+                                     << ExplanationRow{5, QStringLiteral("Γιατί η 2.")};
+               })
+            << true << false << int(RtbankOk)
+            << QStringList{"Επεξήγηση της ερώτησης 4: είναι κενή", "0 σφάλματα, 1 προειδοποίηση"};
     }
 
     void check()
@@ -962,6 +1035,52 @@ private slots:
         QCOMPARE(broken.status, int(RtbankFailed));
     }
 
+    // Questions without an explanation are counted and listed, but are no
+    // warning: a bank without any still passes --strict.
+    void reportCountsExplanations()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("bank.rtq"));
+        const QStringList answers = {"+Σωστό", "-Λάθος πρώτο", "-Λάθος δεύτερο", "-Λάθος τρίτο"};
+        QVERIFY(writeFile(source, rtq(1, "Ερώτημα πρώτο;", answers, {}, "Γιατί.") +
+                                      rtq(2, "Ερώτημα δεύτερο;", answers) +
+                                      rtq(566, "Ερώτημα τρίτο;", answers, {}, "Επειδή.") +
+                                      rtq(567, "Ερώτημα τέταρτο;", answers) +
+                                      rtq(700, "Ερώτημα πέμπτο;", answers)));
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        QCOMPARE(runTool({QStringLiteral("build"), source, bank}).status, int(RtbankOk));
+
+        for (const QString& path : {source, bank}) {
+            const ToolRun text =
+                runTool({QStringLiteral("report"), path, QStringLiteral("--strict")});
+            QCOMPARE(text.status, int(RtbankOk));
+            for (const char* part :
+                 {"5 ερωτήσεις, 20 απαντήσεις, 2 επεξηγήσεις.", "Όλη η τράπεζα: 5 ερωτήσεις",
+                  "  χωρίς επεξήγηση: 3\n", "Ερωτήσεις χωρίς επεξήγηση (3): 2, 567, 700\n",
+                  "Αποτέλεσμα: 0 προειδοποιήσεις"})
+                QVERIFY2(text.out.contains(QString::fromUtf8(part)), qPrintable(text.out));
+
+            const ToolRun json =
+                runTool({QStringLiteral("report"), path, QStringLiteral("--json")});
+            const QJsonObject report = QJsonDocument::fromJson(json.out.toUtf8()).object();
+            QCOMPARE(
+                report[QStringLiteral("bank")].toObject()[QStringLiteral("without_explanation")],
+                QJsonValue(3));
+            QList<int> chapters;
+            for (const QJsonValue& c : report[QStringLiteral("chapters")].toArray())
+                chapters << c.toObject()[QStringLiteral("without_explanation")].toInt();
+            QCOMPARE(chapters, (QList<int>{1, 1, 1, 0}));
+            QCOMPARE(report[QStringLiteral("without_explanation")].toArray(),
+                     (QJsonArray{2, 567, 700}));
+        }
+
+        // No explanation at all: a count, and no list of every question.
+        const ToolRun none = runTool({QStringLiteral("report"), fixture("rtbank_good.rtq")});
+        QVERIFY2(none.out.contains(QStringLiteral("  χωρίς επεξήγηση: 3\n")), qPrintable(none.out));
+        QVERIFY2(!none.out.contains(QStringLiteral("Ερωτήσεις χωρίς επεξήγηση")),
+                 qPrintable(none.out));
+    }
+
     void buildWarnsAboutPictures()
     {
         QTemporaryDir dir;
@@ -986,6 +1105,13 @@ private slots:
         QCOMPARE(without.status, int(RtbankOk));
         QVERIFY2(without.err.isEmpty(), qPrintable(without.err));
         QCOMPARE(without.out.count(QStringLiteral("Επόμενο βήμα: rtbank check")), 1);
+
+        // As the demo bank's build rule runs it: the warnings and nothing else.
+        const ToolRun quiet = runTool({QStringLiteral("build"), source, bank, dir.path(),
+                                       QStringLiteral("--replace"), QStringLiteral("--quiet")});
+        QCOMPARE(quiet.status, int(RtbankOk));
+        QCOMPARE(quiet.out, QString());
+        QCOMPARE(quiet.err, withFolder.err);
     }
 
     void buildErrorsInLineOrder()
@@ -1054,6 +1180,179 @@ private slots:
             QCOMPARE(programView(after), programView(before));
         else
             QCOMPARE(rowsText(after), rowsText(before));
+        // Without explanations, none are written and no table is made for them.
+        QVERIFY(after.explanations.isEmpty());
+        QCOMPARE(columnsOf(rebuilt, QStringLiteral("EPEXIGISEISN")), QStringLiteral("read-only:1"));
+        for (const QString& file : QDir(sources).entryList({QStringLiteral("*.rtq")}))
+            QVERIFY(!readFile(QDir(sources).filePath(file)).contains("explain"));
+    }
+
+    // Explanations go through export and build unchanged, in a column of
+    // their own form: a sign windows-1253 lacks widens that column only.
+    void explanationsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("explanationColumn");
+        QTest::addColumn<QStringList>("explanations");
+        QTest::addColumn<QString>("notice");
+        QTest::addRow("windows-1253")
+            << "rtbank_explained.rtq"
+            << "37:8192:54"
+            << QStringList{"E 5|Σε σειρά οι αντιστάσεις προστίθενται: R = 100 Ω + 100 Ω = 200 Ω.\n"
+                           "Τα 50 Ω είναι η παράλληλη σύνδεση τους.\n\nΜετά από κενή γραμμή: "
+                           "«εισαγωγικά» και 'απόστροφος'.",
+                           "E 700|\nΗ άδεια εκδίδεται από την αρμόδια αρχή, όχι από τον ίδιο."}
+            << "";
+        QTest::addRow("signs outside windows-1253")
+            << "rtbank_explained_signs.rtq"
+            << "37:8191:4"
+            << QStringList{"E 5|U = I × R = 2 mA × 1 kΩ = 2 V.",
+                           "E 6|Η ενεργός τιμή είναι το πλάτος διά √2: 10 V / √2 ≈ 7,07 V."}
+            << "Η στήλη των επεξηγήσεων είναι UTF8 (8191 χαρακτήρες) αντί για WIN1253 (8192), "
+               "γιατί η επεξήγηση της ερώτησης 5 έχει τον χαρακτήρα U+00D7 «×»";
+    }
+
+    void explanationsRoundTrip()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, explanationColumn);
+        QFETCH(QStringList, explanations);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString first = dir.filePath(QStringLiteral("first.FDB"));
+        const ToolRun built = runTool({QStringLiteral("build"), fixture(source), first});
+        QVERIFY2(built.status == RtbankOk, qPrintable(built.err));
+        QVERIFY2(built.out.contains(notice), qPrintable(built.out));
+        QVERIFY2(!built.out.contains(QStringLiteral("Οι στήλες κειμένου είναι UTF8")),
+                 qPrintable(built.out));
+
+        const BankRows rows = readBankFile(first);
+        QCOMPARE(rowsText(rows).filter(QRegularExpression(QStringLiteral("^E "))), explanations);
+        QCOMPARE(columnsOf(first, QStringLiteral("EPEXIGISEISN")),
+                 QStringLiteral("EROTISIAA:8:0:0:1 EPEXIGISI:37:%1:0 read-only:1")
+                     .arg(explanationColumn.section(u':', 1)));
+        QVERIFY(columnsOf(first, QStringLiteral("EROTISEISN")).contains("EROTISI:37:8192:54:0"));
+        QVERIFY(columnsOf(first, QStringLiteral("APANTISEISN")).contains("APANTISI:37:8192:54:0"));
+
+        // export, build, export: the same files and the same rows.
+        const QString once = dir.filePath(QStringLiteral("once"));
+        const ToolRun exported = runTool({QStringLiteral("export"), first, once});
+        QVERIFY2(exported.status == RtbankOk && exported.err.isEmpty(), qPrintable(exported.err));
+        const QString second = dir.filePath(QStringLiteral("second.FDB"));
+        QCOMPARE(runTool({QStringLiteral("build"), once, second}).status, int(RtbankOk));
+        const QString twice = dir.filePath(QStringLiteral("twice"));
+        QCOMPARE(runTool({QStringLiteral("export"), second, twice}).status, int(RtbankOk));
+        const QStringList files = QDir(once).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(QDir(twice).entryList(QDir::Files, QDir::Name), files);
+        for (const QString& file : files)
+            QCOMPARE(readFile(QDir(twice).filePath(file)), readFile(QDir(once).filePath(file)));
+        QCOMPARE(rowsText(readBankFile(second)), rowsText(rows));
+        QCOMPARE(columnsOf(second, QStringLiteral("EPEXIGISEISN")),
+                 columnsOf(first, QStringLiteral("EPEXIGISEISN")));
+    }
+
+    void exportedExplanationFollowsTheAnswers()
+    {
+        QTemporaryDir dir;
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        QCOMPARE(runTool({QStringLiteral("build"), fixture(QStringLiteral("rtbank_explained.rtq")),
+                          bank})
+                     .status,
+                 int(RtbankOk));
+        QCOMPARE(runTool({QStringLiteral("export"), bank, dir.path()}).status, int(RtbankOk));
+        QCOMPARE(QString::fromUtf8(readFile(dir.filePath(QStringLiteral("chapter3.rtq")))),
+                 QStringLiteral("# Κεφάλαιο 3 Γ` Νομικό Πλαίσιο\n\nquestion 700\nchapter 3\n"
+                                "text Ποιος εκδίδει την άδεια;\n- Ο ίδιος ο ραδιοερασιτέχνης\n"
+                                "+ Η αρμόδια αρχή\nexplain\n  Η άδεια εκδίδεται από την "
+                                "αρμόδια αρχή, όχι από τον ίδιο.\n"));
+    }
+
+    // The column form of each table follows its own texts only.
+    void buildChoosesExplanationColumn_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("explanation");
+        QTest::addColumn<QString>("columns"); // EROTISI EIKONA APANTISI [EPEXIGISI]
+        QTest::addColumn<QString>("notice");
+        const QString win1253Texts = QStringLiteral("37:8192:54 37:800:54 37:8192:54");
+        const QString utf8Texts = QStringLiteral("37:8191:4 37:800:4 37:8191:4");
+        const QString win1253 = QStringLiteral(" 37:8192:54");
+        const QString utf8 = QStringLiteral(" 37:8191:4");
+        QTest::addRow("no explanation, no table") << "3 dB"
+                                                  << "" << win1253Texts << "";
+        QTest::addRow("windows-1253 only") << "3 dB"
+                                           << "Διπλάσια ισχύς: «10 · log 2», περίπου 3 dB — όχι 6."
+                                           << win1253Texts + win1253 << "";
+        QTest::addRow("approximately sign") << "3 dB"
+                                            << "Διπλάσια ισχύς: «10 · log 2» ≈ 3 dB — όχι 6 dB."
+                                            << win1253Texts + utf8 << "U+2248 «≈»";
+        QTest::addRow("square root") << "3 dB"
+                                     << "U = √(P · R)" << win1253Texts + utf8 << "U+221A «√»";
+        QTest::addRow("beyond 16 bits")
+            << "3 dB"
+            << "Η κεραία 📡 κατευθύνει." << win1253Texts + utf8 << "U+1F4E1 «📡»";
+        QTest::addRow("minus sign in an answer, plain explanation")
+            << "−3 dB"
+            << "Μισή ισχύς: περίπου -3 dB." << utf8Texts + win1253 << "";
+    }
+
+    void buildChoosesExplanationColumn()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, explanation);
+        QFETCH(QString, columns);
+        QFETCH(QString, notice);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("bank.rtq"));
+        QVERIFY(writeFile(source, rtq(5, "Πόσα dB;", {"-" + answer, "+Β"}, {}, explanation)));
+        const QString out = dir.filePath(QStringLiteral("RT.FDB"));
+        const ToolRun run = runTool({QStringLiteral("build"), source, out});
+        QVERIFY2(run.status == RtbankOk, qPrintable(run.err));
+        const QString explanationNotice = QStringLiteral("Η στήλη των επεξηγήσεων είναι UTF8");
+        if (notice.isEmpty())
+            QVERIFY2(!run.out.contains(explanationNotice), qPrintable(run.out));
+        else
+            QVERIFY2(run.out.contains(explanationNotice) && run.out.contains(notice),
+                     qPrintable(run.out));
+
+        QCOMPARE(textColumnForms(out), columns);
+
+        const BankRows rows = readBankFile(out);
+        QCOMPARE(rows.answers[0].apantisi, answer);
+        QCOMPARE(rows.explanations.size(), explanation.isEmpty() ? 0 : 1);
+        if (!explanation.isEmpty())
+            QCOMPARE(rows.explanations[0].epexigisi, explanation);
+    }
+
+    // A bank of another keeper: what the program would not show is left out.
+    void exportSkipsExplanationsItCannotHold()
+    {
+        QTemporaryDir dir;
+        const QString bank = dir.filePath(QStringLiteral("RT.FDB"));
+        BankRows rows = fullRows();
+        rows.explanations << ExplanationRow{1, QStringLiteral("Πρώτη.")}
+                          << ExplanationRow{1, QStringLiteral("Δεύτερη.")}
+                          << ExplanationRow{2, QString()}
+                          << ExplanationRow{565, QStringLiteral("Χωρίς ερώτηση.")}
+                          << ExplanationRow{3, QStringLiteral("Τρίτη\r\n\r\n")};
+        const QString error = buildWithIsql(bank, rows, true);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        const QString sources = dir.filePath(QStringLiteral("sources"));
+        const ToolRun run = runTool({QStringLiteral("export"), bank, sources});
+        QCOMPARE(run.status, int(RtbankOk));
+        for (const char* warning :
+             {"Η δεύτερη επεξήγηση της ερώτησης 1 παραλείφθηκε",
+              "Η επεξήγηση της ερώτησης 2 παραλείφθηκε: είναι κενή",
+              "Η επεξήγηση της ερώτησης 565 παραλείφθηκε: η ερώτηση δεν υπάρχει",
+              "Ερώτηση 3, επεξήγηση: οι κενές γραμμές"})
+            QVERIFY2(run.err.contains(QString::fromUtf8(warning)), qPrintable(run.err));
+
+        const QString rebuilt = dir.filePath(QStringLiteral("rebuilt.FDB"));
+        const ToolRun built = runTool({QStringLiteral("build"), sources, rebuilt});
+        QVERIFY2(built.status == RtbankOk, qPrintable(built.err));
+        QCOMPARE(rowsText(readBankFile(rebuilt)).filter(QRegularExpression(QStringLiteral("^E "))),
+                 (QStringList{"E 1|Πρώτη.", "E 3|Τρίτη"}));
     }
 
     void exportKeepsExistingSources()
@@ -1135,5 +1434,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRtbank)
+AITHERODROMOS_TEST_MAIN(TestRtbank)
 #include "tst_rtbank.moc"

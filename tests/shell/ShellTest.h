@@ -1,11 +1,14 @@
 #pragma once
 
+#include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
+#include "widgets/Dialog.h"
 
 #include <QApplication>
 #include <QBackingStore>
 #include <QDialog>
 #include <QPointer>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QtTest>
@@ -18,7 +21,9 @@
 #define SHELL_TEST_MAIN(TestClass)                                                                 \
     int main(int argc, char** argv)                                                                \
     {                                                                                              \
+        blockTerminationSignals();                                                                 \
         TApplication app(argc, argv);                                                              \
+        const FirebirdEngine engine;                                                               \
         TestClass test;                                                                            \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         return QTest::qExec(&test, argc, argv);                                                    \
@@ -58,9 +63,13 @@ public:
     QPointer<QWidget> seen;
     QString seenText;
 
+    // The program's windows are closed as their close button does (their
+    // reject() is Escape, which closes none but the review); a message box
+    // is answered with its escape button.
     static void closeWindow(QWidget* window)
     {
-        if (auto* dialog = qobject_cast<QDialog*>(window))
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && !qobject_cast<TDialog*>(window))
             dialog->reject();
         else
             window->close();
@@ -97,6 +106,18 @@ inline int modalCentreAllowance(QWidget* mainWindow)
     const QRect inner = mainWindow->geometry();
     const QRect frame = mainWindow->frameGeometry();
     return 2 + inner.left() - frame.left() + inner.top() - frame.top();
+}
+
+// How far a modal window's frame stands off the centre of the main window's
+// (Manhattan distance); where the window is larger than the screen's area,
+// its title bar belongs on it, and that axis counts the distance from its edge.
+inline int modalOffCentre(QWidget* window, QWidget* mainWindow)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect area = mainWindow->screen()->availableGeometry();
+    const QPoint off = frame.center() - mainWindow->frameGeometry().center();
+    return (frame.width() < area.width() ? qAbs(off.x()) : qAbs(frame.left() - area.left())) +
+           (frame.height() < area.height() ? qAbs(off.y()) : qAbs(frame.top() - area.top()));
 }
 
 // Where a hidden window has given back its backing store, an empty text; else

@@ -1,12 +1,17 @@
 #include "questionbank/AppError.h"
+#include "questionbank/FirebirdEnv.h"
 #include "shell/Application.h"
 #include "shell/ErrorReport.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -108,6 +113,69 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // The report belongs to the topmost modal window shown, else the main
+    // window; before any window is shown it has no owner.
+    void reportBelongsToTheTopmostWindow_data()
+    {
+        QTest::addColumn<bool>("mainShown");
+        QTest::addColumn<int>("modals");
+        QTest::addRow("at start-up") << false << 0;
+        QTest::addRow("main window") << true << 0;
+        QTest::addRow("modal window over it") << true << 1;
+        QTest::addRow("modal over modal") << true << 2;
+    }
+
+    void reportBelongsToTheTopmostWindow()
+    {
+        QFETCH(bool, mainShown);
+        QFETCH(int, modals);
+        QMainWindow main;
+        QDialog first(&main);
+        QDialog second(&first);
+        QList<QDialog*> dialogs{&first, &second};
+        dialogs = dialogs.mid(0, modals);
+        QWidget* expected = modals      ? static_cast<QWidget*>(dialogs.last())
+                            : mainShown ? static_cast<QWidget*>(&main)
+                                        : nullptr;
+        if (mainShown)
+            main.show();
+
+        Failing failing;
+        QPointer<QWidget> parent;
+        QWindow* transientParent = nullptr;
+        bool inspected = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modals || modal == dialogs.last()) {
+                if (!failing.handled)
+                    QCoreApplication::postEvent(&failing, new QEvent(QEvent::User));
+            }
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || inspected)
+                return;
+            inspected = true;
+            parent = box->parentWidget();
+            transientParent =
+                box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            QTest::keyClick(box, Qt::Key_Escape);
+            for (QDialog* dialog : dialogs)
+                QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        poll.start();
+        // Each dialog opens the next one from its own loop.
+        for (int i = 0; i + 1 < dialogs.size(); ++i)
+            QTimer::singleShot(0, dialogs[i], [next = dialogs[i + 1]] { next->exec(); });
+        if (modals)
+            dialogs.first()->exec();
+        QTRY_VERIFY(inspected);
+        QCOMPARE(parent.data(), expected);
+        if (expected)
+            QCOMPARE(transientParent, expected->windowHandle());
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
     // Abort ends the process at once with exit code 0; nothing after it runs.
     void abortEndsWithExitCodeZero()
     {
@@ -153,7 +221,9 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsSet("ERRORREPORT_CHILD"))
         return abortChild(argc, argv);
+    blockTerminationSignals();
     TApplication app(argc, argv);
+    const FirebirdEngine engine;
     TestErrorReport test;
     return QTest::qExec(&test, argc, argv);
 }

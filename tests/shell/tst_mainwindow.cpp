@@ -1,12 +1,12 @@
 #include "ShellTest.h"
 
-#include "exam/unTest.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
-#include "shell/unAbout.h"
 #include "shell/unMain.h"
 #include "testutil/FixtureDb.h"
+#include "windows/unAbout.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QDir>
 #include <QFile>
@@ -320,7 +320,7 @@ private slots:
         } else {
             QVERIFY(!frmResults->isVisible());
             QCOMPARE(boxText, QString("Πρέπει πρώτα να κάνεις ένα Τεστ!"));
-            QCOMPARE(boxIcon, QMessageBox::Information);
+            QCOMPARE(boxIcon, QMessageBox::NoIcon);
             QCOMPARE(boxButtons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(mainBlocked);
@@ -347,12 +347,11 @@ private slots:
         for (int round = 0; round < 2; ++round) {
             int offCentre = -1;
             ModalWatcher watcher([&](QWidget* window) {
-                offCentre = (window->frameGeometry().center() - frmMain->frameGeometry().center())
-                                .manhattanLength();
+                // Centred over the main window.
+                offCentre = modalOffCentre(window, frmMain);
             });
             command->trigger();
             QVERIFY(watcher.seen);
-            // Centred over the main window.
             QVERIFY2(offCentre >= 0 && offCentre <= allowed,
                      qPrintable(QString("%1 > %2").arg(offCentre).arg(allowed)));
             shown << watcher.seen.data();

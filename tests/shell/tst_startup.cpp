@@ -1,12 +1,13 @@
 #include "ShellTest.h"
+#include "questionbank/FirebirdEnv.h"
 
-#include "exam/unTest.h"
 #include "questionbank/rtdm.h"
-#include "review/unResults.h"
 #include "shell/Startup.h"
-#include "shell/unAbout.h"
 #include "shell/unMain.h"
 #include "testutil/FixtureDb.h"
+#include "windows/unAbout.h"
+#include "windows/unResults.h"
+#include "windows/unTest.h"
 
 #include <QDir>
 #include <QProcess>
@@ -157,7 +158,9 @@ static int abortChild(TApplication& app)
 
 int main(int argc, char** argv)
 {
+    blockTerminationSignals();
     TApplication app(argc, argv);
+    const FirebirdEngine engine;
     if (qEnvironmentVariableIsSet("STARTUP_ABORT_CHILD"))
         return abortChild(app);
     TestStartup test;

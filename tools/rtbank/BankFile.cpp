@@ -2,6 +2,7 @@
 
 #include "exam/PaperComposition.h"
 #include "questionbank/AppError.h"
+#include "questionbank/BankExplanations.h"
 #include "questionbank/FbAdmin.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/Kefalaia.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 #include <QRandomGenerator>
 #include <QSaveFile>
@@ -46,6 +48,16 @@ QStringList schema(bool win1253)
                 .arg(text)};
 }
 
+// Explanations have a column of their own form, so that a sign windows-1253
+// lacks in one of them never widens the tables the exams read.
+QString explanationSchema(bool win1253)
+{
+    return QStringLiteral("CREATE TABLE %1 (EROTISIAA INTEGER NOT NULL PRIMARY KEY, EPEXIGISI %2)")
+        .arg(QString::fromUtf16(BankExplanations::kTableName),
+             win1253 ? QStringLiteral("VARCHAR(8192) CHARACTER SET WIN1253")
+                     : QStringLiteral("VARCHAR(8191) CHARACTER SET UTF8"));
+}
+
 // The character at text[at], joined with its low surrogate when it has one.
 char32_t characterAt(const QString& text, qsizetype at)
 {
@@ -53,6 +65,14 @@ char32_t characterAt(const QString& text, qsizetype at)
     if (c.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
         return QChar::surrogateToUcs4(c, text[at + 1]);
     return c.unicode();
+}
+
+std::optional<char32_t> firstCharacterOutside(const QString& text)
+{
+    const qsizetype at = firstOutsideWindows1253(QStringView(text));
+    if (at < 0)
+        return std::nullopt;
+    return characterAt(text, at);
 }
 
 [[noreturn]] void sqlFailure(const QString& what, const QSqlError& error)
@@ -74,6 +94,16 @@ QVariantList columnValues(const AnswerRow& a)
 QString rowName(const QuestionRow& q)
 {
     return QStringLiteral("Η εγγραφή της ερώτησης %1").arg(q.erotisiAA);
+}
+
+QVariantList columnValues(const ExplanationRow& e)
+{
+    return {e.erotisiAA, e.epexigisi};
+}
+
+QString rowName(const ExplanationRow& e)
+{
+    return QStringLiteral("Η επεξήγηση της ερώτησης %1").arg(e.erotisiAA);
 }
 
 QString rowName(const AnswerRow& a)
@@ -100,7 +130,7 @@ void insertRows(const QSqlDatabase& db, const char* statement, const QList<Row>&
     }
 }
 
-void fillBank(const QString& path, const BankRows& rows, bool win1253)
+void fillBank(const QString& path, const BankRows& rows, const BuildResult& form)
 {
     const QString connection =
         QStringLiteral("rtbank-build-%1").arg(QRandomGenerator::global()->generate());
@@ -113,7 +143,10 @@ void fillBank(const QString& path, const BankRows& rows, bool win1253)
                 sqlFailure(QStringLiteral("Η σύνδεση με τη νέα βάση δεδομένων"), db.lastError());
             // Tables are created outside a transaction: the driver commits each
             // statement, and the inserts need the tables committed.
-            for (const QString& statement : schema(win1253)) {
+            QStringList statements = schema(!form.texts);
+            if (!rows.explanations.isEmpty())
+                statements << explanationSchema(!form.explanations);
+            for (const QString& statement : std::as_const(statements)) {
                 QSqlQuery ddl(db);
                 if (!ddl.exec(statement))
                     sqlFailure(QStringLiteral("Η δημιουργία των πινάκων"), ddl.lastError());
@@ -129,6 +162,10 @@ void fillBank(const QString& path, const BankRows& rows, bool win1253)
                        "INSERT INTO apantiseisN (AA, EROTISIAA, APANTISIAA, APANTISI, SOSTO) "
                        "VALUES (?, ?, ?, ?, ?)",
                        rows.answers);
+            if (!rows.explanations.isEmpty()) {
+                insertRows(db, "INSERT INTO EPEXIGISEISN (EROTISIAA, EPEXIGISI) VALUES (?, ?)",
+                           rows.explanations);
+            }
             if (!db.commit())
                 sqlFailure(QStringLiteral("Η ολοκλήρωση της συναλλαγής"), db.lastError());
         } catch (...) {
@@ -173,22 +210,16 @@ template <typename Read> auto readTable(TSQLQuery& query, const QString& sql, Re
 
 std::optional<OutsideWindows1253> firstOutsideWindows1253(const BankRows& rows)
 {
-    const auto check = [](const QString& text) -> std::optional<char32_t> {
-        const qsizetype at = firstOutsideWindows1253(QStringView(text));
-        if (at < 0)
-            return std::nullopt;
-        return characterAt(text, at);
-    };
     for (const QuestionRow& q : rows.questions) {
-        if (const auto c = check(q.erotisi))
+        if (const auto c = firstCharacterOutside(q.erotisi))
             return OutsideWindows1253{QStringLiteral("το κείμενο της ερώτησης %1").arg(q.erotisiAA),
                                       *c};
-        if (const auto c = check(q.eikona))
+        if (const auto c = firstCharacterOutside(q.eikona))
             return OutsideWindows1253{
                 QStringLiteral("το όνομα εικόνας της ερώτησης %1").arg(q.erotisiAA), *c};
     }
     for (const AnswerRow& a : rows.answers) {
-        if (const auto c = check(a.apantisi)) {
+        if (const auto c = firstCharacterOutside(a.apantisi)) {
             return OutsideWindows1253{
                 QStringLiteral("η απάντηση %1 της ερώτησης %2").arg(a.apantisiAA).arg(a.erotisiAA),
                 *c};
@@ -197,8 +228,17 @@ std::optional<OutsideWindows1253> firstOutsideWindows1253(const BankRows& rows)
     return std::nullopt;
 }
 
-std::optional<OutsideWindows1253> buildBankFile(const BankRows& rows, const QString& outPath,
-                                                bool replace)
+std::optional<OutsideWindows1253> firstOutsideWindows1253(const QList<ExplanationRow>& explanations)
+{
+    for (const ExplanationRow& e : explanations) {
+        if (const auto c = firstCharacterOutside(e.epexigisi))
+            return OutsideWindows1253{
+                QStringLiteral("η επεξήγηση της ερώτησης %1").arg(e.erotisiAA), *c};
+    }
+    return std::nullopt;
+}
+
+BuildResult buildBankFile(const BankRows& rows, const QString& outPath, bool replace)
 {
     prepareFirebirdEnvironment();
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QIBASE"))) {
@@ -217,11 +257,12 @@ std::optional<OutsideWindows1253> buildBankFile(const BankRows& rows, const QStr
         throw AppError(QStringLiteral("Ο φάκελος \"%1\" δεν υπάρχει").arg(out.absolutePath()));
     }
 
-    const std::optional<OutsideWindows1253> outside = firstOutsideWindows1253(rows);
+    const BuildResult result{firstOutsideWindows1253(rows),
+                             firstOutsideWindows1253(rows.explanations)};
     const QString temporary = temporaryPathBeside(out);
     try {
         FbAdmin::createDatabase(temporary);
-        fillBank(temporary, rows, !outside);
+        fillBank(temporary, rows, result);
         FbAdmin::setReadOnly(temporary);
         // A bank is data to hand out: readable by everyone, written by no one
         // but its owner (and the engine keeps it read-only anyway).
@@ -245,7 +286,7 @@ std::optional<OutsideWindows1253> buildBankFile(const BankRows& rows, const QStr
         QFile::remove(temporary);
         throw;
     }
-    return outside;
+    return result;
 }
 
 BankRows readBankFile(const QString& path)
@@ -282,6 +323,7 @@ BankRows readBankFile(const QString& path)
             a.sosto = query.fieldAsInteger(QStringLiteral("SOSTO"));
             return a;
         });
+    rows.explanations = BankExplanations(db, transaction).rows();
     transaction.endTransaction();
     db.close();
     return rows;
@@ -324,6 +366,25 @@ ExportResult exportBank(const BankRows& rows, const QString& dir)
         }
     }
 
+    // The explanation the program would show: the first row of an id.
+    QHash<qint64, QString> explanationOf;
+    QSet<qint64> explained;
+    for (const ExplanationRow& e : rows.explanations) {
+        const QString what = QStringLiteral("Η επεξήγηση της ερώτησης %1").arg(e.erotisiAA);
+        if (!questionIds.contains(e.erotisiAA)) {
+            result.warnings << what + QStringLiteral(" παραλείφθηκε: η ερώτηση δεν υπάρχει");
+        } else if (explained.contains(e.erotisiAA)) {
+            result.warnings << QStringLiteral("Η δεύτερη επεξήγηση της ερώτησης %1 παραλείφθηκε")
+                                   .arg(e.erotisiAA);
+        } else {
+            explained.insert(e.erotisiAA);
+            if (e.epexigisi.trimmed().isEmpty())
+                result.warnings << what + QStringLiteral(" παραλείφθηκε: είναι κενή");
+            else
+                explanationOf.insert(e.erotisiAA, e.epexigisi);
+        }
+    }
+
     // One file per chapter, questions in id order; the first row of an id wins.
     QMap<int, QMap<int, const QuestionRow*>> byChapter;
     for (const QuestionRow& q : rows.questions) {
@@ -359,7 +420,8 @@ ExportResult exportBank(const BankRows& rows, const QString& dir)
                 const auto it = answerOf.find({q->erotisiAA, k});
                 answers << (it == answerOf.end() ? nullptr : it->second);
             }
-            text += u'\n' + questionSourceText(*q, answers, result.warnings);
+            text += u'\n' + questionSourceText(*q, answers, explanationOf.value(q->erotisiAA),
+                                               result.warnings);
             ++result.questions;
         }
         const QString path = folder.filePath(name);

@@ -27,6 +27,7 @@ struct Item
     QString picture; // lower case, "" when none
     QStringList answers;
     int correct = -1; // index into answers, -1 unless exactly one is marked
+    bool explained = false;
 };
 
 QList<Item> itemsOf(const BankRows& rows)
@@ -34,6 +35,12 @@ QList<Item> itemsOf(const BankRows& rows)
     std::map<std::pair<qint64, qint64>, const AnswerRow*> firstAnswer;
     for (const AnswerRow& a : rows.answers)
         firstAnswer.emplace(std::make_pair(a.erotisiAA, a.apantisiAA), &a);
+    // The first row of an id is the one the program shows.
+    QHash<qint64, bool> explained;
+    for (const ExplanationRow& e : rows.explanations) {
+        if (!explained.contains(e.erotisiAA))
+            explained.insert(e.erotisiAA, !e.epexigisi.trimmed().isEmpty());
+    }
     QSet<int> seen;
     QList<Item> items;
     for (const QuestionRow& q : rows.questions) {
@@ -44,6 +51,7 @@ QList<Item> itemsOf(const BankRows& rows)
         item.id = q.erotisiAA;
         item.chapter = kefalaioOfId(q.erotisiAA);
         item.text = q.erotisi;
+        item.explained = explained.value(q.erotisiAA);
         if (q.eikona != QStringView(kNoPicture))
             item.picture = q.eikona.toLower();
         int marked = 0;
@@ -389,6 +397,13 @@ private:
                         m_noneOrAllIds << item.id;
                 }
             }
+            if (item.explained) {
+                m_report.anyExplanation = true;
+            } else {
+                for (ReportFigures* f : std::as_const(figures))
+                    ++f->withoutExplanation;
+                m_report.withoutExplanation << item.id;
+            }
             if (item.correct >= 0 && item.answers.size() >= 2) {
                 qsizetype next = 0;
                 for (int a = 0; a < item.answers.size(); ++a) {
@@ -686,6 +701,16 @@ QString reportText(const BankReport& report)
                               "αριθμών: %2\n")
                    .arg(f.unitRange)
                    .arg(f.numberFormat);
+        out += QStringLiteral("  χωρίς επεξήγηση: %1\n").arg(f.withoutExplanation);
+    }
+    // A bank without any explanation needs no list of every id.
+    if (report.anyExplanation && !report.withoutExplanation.isEmpty()) {
+        QStringList ids;
+        for (int id : report.withoutExplanation)
+            ids << QString::number(id);
+        out += QStringLiteral("\nΕρωτήσεις χωρίς επεξήγηση (%1): %2\n")
+                   .arg(report.withoutExplanation.size())
+                   .arg(ids.join(QStringLiteral(", ")));
     }
     if (!report.findings.isEmpty()) {
         out += QStringLiteral("\nΠροειδοποιήσεις διατύπωσης:\n");
@@ -716,6 +741,7 @@ QByteArray reportJson(const BankReport& report)
         o[QStringLiteral("gives_away")] = f.givesAway;
         o[QStringLiteral("unit_range")] = f.unitRange;
         o[QStringLiteral("number_format")] = f.numberFormat;
+        o[QStringLiteral("without_explanation")] = f.withoutExplanation;
         if (f.chapter == 0)
             whole = o;
         else
@@ -739,5 +765,9 @@ QByteArray reportJson(const BankReport& report)
     root[QStringLiteral("chapters")] = chapters;
     root[QStringLiteral("longest_share_limit")] = kLongestShareLimit;
     root[QStringLiteral("warnings")] = findings;
+    QJsonArray unexplained;
+    for (int id : report.withoutExplanation)
+        unexplained.append(id);
+    root[QStringLiteral("without_explanation")] = unexplained;
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }

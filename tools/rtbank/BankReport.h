@@ -31,6 +31,7 @@ struct ReportFigures
     int givesAway = 0;
     int unitRange = 0;
     int numberFormat = 0;
+    int withoutExplanation = 0; // questions with no explanation, or an empty one
 };
 
 struct ReportFinding
@@ -52,10 +53,15 @@ struct ReportFinding
     QString message;
 };
 
+// Explanations are not a matter of wording: questions without one are
+// counted and listed, never warned about, so that a bank without any stays
+// clean.
 struct BankReport
 {
     QList<ReportFigures> figures; // the whole bank first, then chapters 1 to 4
     QList<ReportFinding> findings;
+    QList<int> withoutExplanation; // ids, in the bank's order
+    bool anyExplanation = false;
 };
 
 BankReport bankReport(const BankRows& rows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/BankExplanations.h"
+
 #include <QList>
 #include <QString>
 
@@ -26,10 +28,14 @@ struct AnswerRow
     int sosto = 0;
 };
 
+// A row of the optional explanation table, as the program reads it.
+using ExplanationRow = BankExplanations::Row;
+
 struct BankRows
 {
     QList<QuestionRow> questions;
     QList<AnswerRow> answers;
+    QList<ExplanationRow> explanations; // none when the bank has no table of them
 };
 
 // SOSTO value of the correct answer.

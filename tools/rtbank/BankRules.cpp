@@ -83,6 +83,27 @@ QList<BankIssue> rowIssues(const BankRows& rows)
         }
     }
 
+    // The program's explanation lookup, too, takes the first row of an id.
+    QSet<qint64> explained;
+    for (int e = 0; e < rows.explanations.size(); ++e) {
+        const ExplanationRow& explanation = rows.explanations[e];
+        BankIssue i;
+        i.explanationRow = e;
+        if (!questionIds.contains(explanation.erotisiAA)) {
+            i.message = QStringLiteral("η ερώτηση δεν υπάρχει");
+            issues << i;
+        } else if (explained.contains(explanation.erotisiAA)) {
+            i.message = QStringLiteral("δεύτερη επεξήγηση της ίδιας ερώτησης· το πρόγραμμα "
+                                       "διαβάζει μόνο την πρώτη");
+            issues << i;
+        } else if (explanation.epexigisi.trimmed().isEmpty()) {
+            i.kind = BankIssue::Warning;
+            i.message = QStringLiteral("είναι κενή");
+            issues << i;
+        }
+        explained.insert(explanation.erotisiAA);
+    }
+
     QHash<int, int> firstRowOfId;
     for (int r = 0; r < rows.questions.size(); ++r) {
         const QuestionRow& q = rows.questions[r];

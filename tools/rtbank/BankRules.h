@@ -16,6 +16,7 @@ struct BankIssue
     Kind kind = Error;
     int questionRow = -1;      // index into BankRows::questions, or -1
     int answerRow = -1;        // index into BankRows::answers, or -1
+    int explanationRow = -1;   // index into BankRows::explanations, or -1
     int otherQuestionRow = -1; // the earlier row of a duplicated id
     QString message;
 };
@@ -27,7 +28,8 @@ bool isSafePictureName(const QString& name);
 // The name with control characters made visible, for messages.
 QString printableName(const QString& name);
 
-// Ids, chapters, answers 1 and 2, correct marks, picture names.
+// Ids, chapters, answers 1 and 2, correct marks, picture names, explanations
+// of questions that exist.
 QList<BankIssue> rowIssues(const BankRows& rows);
 
 // Every picture named by a question exists under imagesDir (names matched

@@ -45,6 +45,9 @@ struct Block
     bool hasText = false;
     bool hasSets = false;
     bool hasPicture = false;
+    bool hasExplanation = false;
+    int explanationLine = 0;
+    QString explanation;
     QList<AnswerRow> answers;
     QList<int> answerLines;
     QString* openText = nullptr; // the text that continuation lines extend
@@ -114,7 +117,7 @@ private:
     {
         if (!m_block || !m_block->openText) {
             error(QStringLiteral("γραμμή συνέχειας (με δύο κενά στην αρχή) χωρίς προηγούμενη "
-                                 "γραμμή text ή απάντησης"));
+                                 "γραμμή text, απάντησης ή explain"));
             return;
         }
         for (int i = 0; i < blankLinesBefore; ++i)
@@ -162,6 +165,11 @@ private:
         Block& b = *m_block;
         b.openText = nullptr;
         if (keyword == QStringLiteral("+") || keyword == QStringLiteral("-")) {
+            if (b.hasExplanation) {
+                error(QStringLiteral("απάντηση μετά τη γραμμή «explain»: η επεξήγηση γράφεται "
+                                     "μετά την τελευταία απάντηση"));
+                return;
+            }
             if (b.answers.size() == 4) {
                 error(QStringLiteral("περισσότερες από 4 απαντήσεις"));
                 return;
@@ -178,6 +186,14 @@ private:
                 b.question.erotisi = value;
                 b.openText = &b.question.erotisi;
             }
+        } else if (keyword == QStringLiteral("explain")) {
+            if (b.answers.isEmpty()) {
+                error(QStringLiteral("η γραμμή «explain» γράφεται μετά την τελευταία απάντηση"));
+            } else if (once(b.hasExplanation, keyword)) {
+                b.explanation = value;
+                b.explanationLine = m_line;
+                b.openText = &b.explanation;
+            }
         } else if (keyword == QStringLiteral("chapter")) {
             if (once(b.hasChapter, keyword)) {
                 if (const auto k = number(value))
@@ -191,7 +207,7 @@ private:
                 picture(value.trimmed(), b.question);
         } else {
             error(QStringLiteral("άγνωστη λέξη-κλειδί «%1» (αναμένεται question, chapter, sets, "
-                                 "picture, text, + ή -)")
+                                 "picture, text, +, - ή explain)")
                       .arg(keyword));
         }
     }
@@ -266,8 +282,21 @@ private:
                 ok = false;
             }
         }
+        if (b.hasExplanation) {
+            if (b.explanation.trimmed().isEmpty()) {
+                error(QStringLiteral("η γραμμή «explain» δεν έχει κείμενο"), b.explanationLine);
+                ok = false;
+            } else if (characterCount(b.explanation) > kTextColumnSize) {
+                error(QStringLiteral("η επεξήγηση είναι μεγαλύτερη από %1 χαρακτήρες")
+                          .arg(kTextColumnSize),
+                      b.explanationLine);
+                ok = false;
+            }
+        }
         if (ok) {
             BankRows& rows = m_into.rows;
+            if (b.hasExplanation)
+                rows.explanations << ExplanationRow{b.question.erotisiAA, b.explanation};
             b.question.aa = rows.questions.size() + 1;
             rows.questions << b.question;
             m_into.questionLocations << SourceLocation{m_file, at};
@@ -381,7 +410,7 @@ QString sourceText(const QString& text, const QString& what, QStringList& warnin
 } // namespace
 
 QString questionSourceText(const QuestionRow& question, const QList<const AnswerRow*>& answers,
-                           QStringList& warnings)
+                           const QString& explanation, QStringList& warnings)
 {
     const QString what = QStringLiteral("Ερώτηση %1").arg(question.erotisiAA);
     QString out;
@@ -411,6 +440,10 @@ QString questionSourceText(const QuestionRow& question, const QList<const Answer
         appendLines(out, mark,
                     sourceText(answer->apantisi,
                                QStringLiteral("%1, απάντηση %2").arg(what).arg(k + 1), warnings));
+    }
+    if (!explanation.isEmpty()) {
+        appendLines(out, QStringLiteral("explain"),
+                    sourceText(explanation, what + QStringLiteral(", επεξήγηση"), warnings));
     }
     return out;
 }

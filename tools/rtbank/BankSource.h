@@ -40,8 +40,9 @@ void parseSourceText(const QString& fileName, const QByteArray& data, ParsedSour
 // Throws AppError when nothing can be read.
 ParsedSource readSource(const QString& source);
 
-// The source text of one question and its answers (numbered 1 up to the
-// highest present; a missing number is written as an empty answer). Notes
-// about what the text form cannot hold go to warnings.
+// The source text of one question, its answers (numbered 1 up to the
+// highest present; a missing number is written as an empty answer) and its
+// explanation, when it has one. Notes about what the text form cannot hold
+// go to warnings.
 QString questionSourceText(const QuestionRow& question, const QList<const AnswerRow*>& answers,
-                           QStringList& warnings);
+                           const QString& explanation, QStringList& warnings);

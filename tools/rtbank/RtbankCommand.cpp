@@ -17,15 +17,18 @@ const char16_t kUsage[] =
     u"Εργαλείο για όσους συντηρούν την τράπεζα ερωτήσεων (RT.FDB).\n"
     u"\n"
     u"Εντολές:\n"
-    u"  build ΠΗΓΗ ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ] [--replace]\n"
+    u"  build ΠΗΓΗ ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ] [--replace] [--quiet]\n"
     u"      Δημιουργεί την τράπεζα από την πηγή: ένα αρχείο .rtq ή έναν φάκελο του οποίου\n"
     u"      τα αρχεία .rtq διαβάζονται με αλφαβητική σειρά. Η τράπεζα γίνεται μόνο για\n"
     u"      ανάγνωση. Ένα υπάρχον αρχείο αντικαθίσταται μόνο με --replace. Με τον φάκελο\n"
-    u"      εικόνων προειδοποιεί για εικόνες που λείπουν ή δεν διαβάζονται.\n"
+    u"      εικόνων προειδοποιεί για εικόνες που λείπουν ή δεν διαβάζονται. --quiet: μόνο\n"
+    u"      προειδοποιήσεις και σφάλματα, για κανόνες κατασκευής που ελέγχουν την τράπεζα\n"
+    u"      μόνοι τους.\n"
     u"  check ΤΡΑΠΕΖΑ.FDB [ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ]\n"
     u"      Ελέγχει την τράπεζα: αρκετές ερωτήσεις για κάθε τύπο εξέτασης και κάθε ενότητα\n"
     u"      του διαγωνίσματος (πίνακας απαιτούμενων / διαθέσιμων), απαντήσεις 1 και 2,\n"
-    u"      σωστές απαντήσεις, κεφάλαια, μοναδικά αναγνωριστικά, ονόματα και αρχεία εικόνων.\n"
+    u"      σωστές απαντήσεις, κεφάλαια, μοναδικά αναγνωριστικά, ονόματα και αρχεία εικόνων,\n"
+    u"      επεξηγήσεις ερωτήσεων που υπάρχουν.\n"
     u"      Ο φάκελος εικόνων είναι εξ ορισμού ο φάκελος της τράπεζας.\n"
     u"  report ΤΡΑΠΕΖΑ.FDB|ΠΗΓΗ [--json] [--strict]\n"
     u"      Αναφορά ποιότητας διατύπωσης, για όλη την τράπεζα και ανά κεφάλαιο: θέση της\n"
@@ -33,8 +36,9 @@ const char16_t kUsage[] =
     u"      απαντήσεις «κανένα / όλα τα παραπάνω», μία απάντηση σε άλλη μορφή από τις\n"
     u"      άλλες τρεις, ίδιες ερωτήσεις, ίδιο ζητούμενο από ίδια δεδομένα, κείμενο που\n"
     u"      περιέχει τη σωστή απάντηση άλλης ερώτησης, αριθμοί με μονάδα εκτός λογικών\n"
-    u"      ορίων και ασυνεπής γραφή αριθμών. Δέχεται και πηγή .rtq. Τα ευρήματα είναι\n"
-    u"      προειδοποιήσεις. --json: η αναφορά σε JSON. --strict: κατάσταση εξόδου 1 όταν\n"
+    u"      ορίων και ασυνεπής γραφή αριθμών· μετρά και τις ερωτήσεις χωρίς επεξήγηση.\n"
+    u"      Δέχεται και πηγή .rtq. Τα ευρήματα είναι προειδοποιήσεις (οι ερωτήσεις χωρίς\n"
+    u"      επεξήγηση όχι). --json: η αναφορά σε JSON. --strict: κατάσταση εξόδου 1 όταν\n"
     u"      υπάρχει έστω και μία προειδοποίηση.\n"
     u"  export ΤΡΑΠΕΖΑ.FDB ΦΑΚΕΛΟΣ\n"
     u"      Γράφει την τράπεζα σε μορφή πηγής, ένα αρχείο ανά κεφάλαιο, σε κενό ή νέο φάκελο.\n"
@@ -59,22 +63,41 @@ QString counted(qsizetype n, const char16_t* one, const char16_t* many)
 
 QString questionsAndAnswers(const BankRows& rows)
 {
-    return counted(rows.questions.size(), u"ερώτηση", u"ερωτήσεις") + QStringLiteral(", ") +
-           counted(rows.answers.size(), u"απάντηση", u"απαντήσεις");
+    QString counts = counted(rows.questions.size(), u"ερώτηση", u"ερωτήσεις") +
+                     QStringLiteral(", ") +
+                     counted(rows.answers.size(), u"απάντηση", u"απαντήσεις");
+    if (!rows.explanations.isEmpty())
+        counts +=
+            QStringLiteral(", ") + counted(rows.explanations.size(), u"επεξήγηση", u"επεξηγήσεις");
+    return counts;
 }
 
 QString questionLabel(const BankRows& rows, const BankIssue& issue)
 {
     if (issue.questionRow >= 0)
         return QStringLiteral("Ερώτηση %1").arg(rows.questions[issue.questionRow].erotisiAA);
+    if (issue.explanationRow >= 0) {
+        return QStringLiteral("Επεξήγηση της ερώτησης %1")
+            .arg(rows.explanations[issue.explanationRow].erotisiAA);
+    }
     const AnswerRow& a = rows.answers[issue.answerRow];
     return QStringLiteral("Απάντηση %1 της ερώτησης %2").arg(a.apantisiAA).arg(a.erotisiAA);
+}
+
+// "η απάντηση 1 της ερώτησης 5 έχει τον χαρακτήρα U+2212 «−», που δεν υπάρχει στο windows-1253"
+QString outsideNotice(const OutsideWindows1253& outside)
+{
+    return QStringLiteral("%1 έχει τον χαρακτήρα U+%2 «%3», που δεν υπάρχει στο windows-1253")
+        .arg(outside.where)
+        .arg(QStringLiteral("%1").arg(uint(outside.character), 4, 16, QLatin1Char('0')).toUpper())
+        .arg(QString::fromUcs4(&outside.character, 1));
 }
 
 int build(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     QStringList positional = args;
     const bool replace = positional.removeAll(QStringLiteral("--replace")) > 0;
+    const bool quiet = positional.removeAll(QStringLiteral("--quiet")) > 0;
     if (positional.size() != 2 && positional.size() != 3)
         return usageError(
             err, QStringLiteral("η build θέλει ΠΗΓΗ, ΤΡΑΠΕΖΑ.FDB και προαιρετικά ΦΑΚΕΛΟ_ΕΙΚΟΝΩΝ"));
@@ -95,8 +118,9 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     for (const BankIssue& issue : std::as_const(issues)) {
-        // A source numbers the answers of each question itself, so an answer
-        // issue can only follow from a duplicated question id, reported there.
+        // A source numbers the answers of each question itself and holds an
+        // explanation inside its question, so an answer or explanation issue
+        // can only follow from a duplicated question id, reported there.
         if (issue.questionRow < 0)
             continue;
         QString text = QStringLiteral("ερώτηση %1: %2")
@@ -118,18 +142,21 @@ int build(const QStringList& args, QTextStream& out, QTextStream& err)
                    .arg(counted(errors.size(), u"σφάλμα", u"σφάλματα"));
         return RtbankFailed;
     }
-    const std::optional<OutsideWindows1253> outside = buildBankFile(rows, positional[1], replace);
+    const BuildResult built = buildBankFile(rows, positional[1], replace);
+    if (quiet)
+        return RtbankOk;
     out << QStringLiteral("Δημιουργήθηκε η τράπεζα \"%1\": %2.\n")
                .arg(positional[1], questionsAndAnswers(rows));
-    if (outside) {
+    if (built.texts) {
         out << QStringLiteral("Οι στήλες κειμένου είναι UTF8 (8191 και 800 χαρακτήρες) αντί για "
-                              "WIN1253 (8192 και 800), γιατί %1 έχει τον χαρακτήρα U+%2 «%3», "
-                              "που δεν υπάρχει στο windows-1253.\n")
-                   .arg(outside->where)
-                   .arg(QStringLiteral("%1")
-                            .arg(uint(outside->character), 4, 16, QLatin1Char('0'))
-                            .toUpper())
-                   .arg(QString::fromUcs4(&outside->character, 1));
+                              "WIN1253 (8192 και 800), γιατί %1.\n")
+                   .arg(outsideNotice(*built.texts));
+    }
+    if (built.explanations) {
+        out << QStringLiteral("Η στήλη των επεξηγήσεων είναι UTF8 (8191 χαρακτήρες) αντί για "
+                              "WIN1253 (8192), γιατί %1· οι στήλες των ερωτήσεων και των "
+                              "απαντήσεων δεν επηρεάζονται.\n")
+                   .arg(outsideNotice(*built.explanations));
     }
     out << QStringLiteral("Επόμενο βήμα: rtbank check \"%1\" ΦΑΚΕΛΟΣ_ΕΙΚΟΝΩΝ, για τις ερωτήσεις "
                           "κάθε ενότητας του διαγωνίσματος και τις εικόνες.\n")
@@ -275,7 +302,8 @@ int runRtbank(const QStringList& arguments, QTextStream& out, QTextStream& err)
     }
     for (const QString& arg : args) {
         const bool known =
-            (command == QStringLiteral("build") && arg == QStringLiteral("--replace")) ||
+            (command == QStringLiteral("build") &&
+             (arg == QStringLiteral("--replace") || arg == QStringLiteral("--quiet"))) ||
             (command == QStringLiteral("report") &&
              (arg == QStringLiteral("--json") || arg == QStringLiteral("--strict")));
         if (arg.startsWith(QStringLiteral("--")) && !known)

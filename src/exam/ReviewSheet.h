@@ -1,6 +1,6 @@
 #pragma once
 
-#include "review/ResultFile.h"
+#include "exam/ResultFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,17 +8,6 @@
 #include <optional>
 
 class Tdm;
-
-// Columns of a result row.
-enum ResultColumn
-{
-    kColPosition = 0,
-    kColKefalaio = 1,
-    kColErotisi = 2,
-    kColApantisi = 3,
-    kColSosto = 4,
-    kColApotelesma = 5,
-};
 
 // The sheet without the rows whose marked answer text equals the correct
 // answer text, compared as text; the title row and the order stay.

@@ -31,18 +31,3 @@ public:
 private:
     std::array<TErotisi, kCapacity> m_slots;
 };
-
-// The exam state of the exam window's module. It lives from program start to
-// program end; nothing resets it between exams except the writes of the draw,
-// the loading and the answering flow.
-extern TErotiseis Erotiseis;
-extern int CurrentErotisi;
-extern int RemainingErotiseis;
-extern bool TestRunning;
-extern int ErotiseisCount;
-extern int RangeFrom;
-extern int RangeTo;
-extern int ExamType;
-
-// Back to the state at program start; for tests, which run several exams in one process.
-void resetExamStateForTesting();

@@ -1,4 +1,4 @@
-#include "shell/WindowMemory.h"
+#include "widgets/WindowMemory.h"
 
 #include <QBackingStore>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "exam/ExamControls.h"
+#include "widgets/Controls.h"
 
 #include <QHideEvent>
 #include <QImageReader>
@@ -25,6 +25,14 @@ void showHandCursor(QWidget* widget, bool clickable)
 }
 
 } // namespace
+
+QRect fittedPictureRect(QSize picture, QSize box)
+{
+    if (picture.width() > box.width() || picture.height() > box.height())
+        picture.scale(box, Qt::KeepAspectRatio);
+    return QRect(QPoint((box.width() - picture.width()) / 2, (box.height() - picture.height()) / 2),
+                 picture);
+}
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
@@ -81,10 +89,7 @@ QRect TImage::pictureRect() const
         return {};
     if (m_stretch)
         return rect();
-    QSize size = m_pixmap.deviceIndependentSize().toSize();
-    if (size.width() > width() || size.height() > height())
-        size.scale(this->size(), Qt::KeepAspectRatio);
-    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+    return fittedPictureRect(m_pixmap.deviceIndependentSize().toSize(), size());
 }
 
 void TImage::paintEvent(QPaintEvent*)

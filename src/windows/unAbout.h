@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QDialog>
+#include "widgets/Dialog.h"
+
 #include <QLabel>
 #include <QPushButton>
 
 // The about window: what the program is and where to send suggestions.
-class TAbout : public QDialog
+class TAbout : public TDialog
 {
     Q_OBJECT
 
@@ -21,7 +22,8 @@ public slots:
     void btnOkClick();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
+    // The window has no cancel button: Escape leaves it open.
+    void reject() override {}
 };
 
 extern TAbout* About;

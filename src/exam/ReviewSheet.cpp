@@ -1,4 +1,4 @@
-#include "review/ReviewSheet.h"
+#include "exam/ReviewSheet.h"
 
 #include "questionbank/AppError.h"
 #include "questionbank/rtdm.h"

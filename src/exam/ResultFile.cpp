@@ -1,4 +1,4 @@
-#include "review/ResultFile.h"
+#include "exam/ResultFile.h"
 
 #include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"

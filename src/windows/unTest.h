@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "exam/ExamSession.h"
+#include "widgets/Dialog.h"
+
 #include <QTimer>
 
 class QTableWidget;
@@ -11,7 +13,7 @@ class TStaticText;
 // The exam window: the start screen with the four exam types, the help, the
 // running exam against the clock and the result sheet, as groups of controls
 // that are shown and hidden.
-class TfrmTest : public QDialog
+class TfrmTest : public TDialog
 {
     Q_OBJECT
 
@@ -52,6 +54,10 @@ public:
     TImage* btnStartKat1Apal = nullptr;
     QTimer Timer1;
 
+    // The slot table and the exam's state; the handlers below forward to it
+    // and show what it holds.
+    ExamSession Session;
+
     // Answer box k, 1 to 4.
     TStaticText* answerBox(int k) const;
 
@@ -81,8 +87,8 @@ public slots:
     void ShowResults();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Escape: back to the start screen, or the end of a running exam.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -94,6 +100,7 @@ private:
     void setScreen(Screen screen);
     void startExam(int examType);
     void answerClick(int k);
+    void showStep(ExamStep step);
     void setCaption(TStaticText* box, const QString& text, const QString& emptyName);
     void placeControls();
     void fitResultColumns();

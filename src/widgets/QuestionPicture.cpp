@@ -1,4 +1,4 @@
-#include "exam/QuestionPicture.h"
+#include "widgets/QuestionPicture.h"
 
 #include "questionbank/AppError.h"
 #include "questionbank/PicturePath.h"

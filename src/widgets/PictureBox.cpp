@@ -1,6 +1,6 @@
-#include "review/PictureBox.h"
+#include "widgets/PictureBox.h"
 
-#include "exam/QuestionPicture.h"
+#include "widgets/QuestionPicture.h"
 
 #include <QPixmap>
 

@@ -1,18 +1,18 @@
-#include "exam/unTest.h"
+#include "windows/unTest.h"
 
-#include "exam/ExamControls.h"
 #include "exam/PaperComposition.h"
 #include "exam/PaperDraw.h"
 #include "exam/PaperLoad.h"
-#include "exam/QuestionPicture.h"
+#include "exam/ResultFile.h"
 #include "exam/Scoring.h"
-#include "exam/unTestState.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/FitText.h"
-#include "review/ResultFile.h"
-#include "shell/WindowMemory.h"
+#include "windows/ProgressRecording.h"
+#include "widgets/Controls.h"
+#include "widgets/FitText.h"
+#include "widgets/QuestionPicture.h"
+#include "widgets/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -32,7 +32,6 @@ const QColor kSilver(192, 192, 192);
 
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
-constexpr int kClockLimit = 7200;
 constexpr int kResultColumnWidths[] = {40, 210, 40, 40, 90, 90};
 // Room a grid column leaves around its text.
 constexpr int kCellPadding = 10;
@@ -165,7 +164,7 @@ void setWindowColour(QWidget* widget, const QColor& colour)
 
 } // namespace
 
-TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
+TfrmTest::TfrmTest(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("frmTest"));
     releaseBackingStoreWhenHidden(this);
@@ -186,12 +185,6 @@ TfrmTest::TfrmTest(QWidget* parent) : QDialog(parent)
     Timer1.setInterval(1000);
     Timer1.setTimerType(Qt::PreciseTimer);
     connect(&Timer1, &QTimer::timeout, this, &TfrmTest::Timer1Timer);
-
-    // Key preview: the window's key handler sees every key before the control
-    // that has the focus.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
-    installEventFilter(this);
 
     placeControls();
 }
@@ -248,7 +241,7 @@ void TfrmTest::createControls()
     design(ProgressBar1, "ProgressBar1", {752, 344, 178, 30}, akRight | akBottom, false);
     ProgressBar1->setAccessibleName(QStringLiteral("Χρόνος εξέτασης"));
     ProgressBar1->setColor(Qt::red);
-    ProgressBar1->setMaximum(kClockLimit);
+    ProgressBar1->setMaximum(Session.rules().clockLimit);
     button("btnHelp", true);
     button("btnExit", true);
     image(Eikona, "Eikona", {688, 8, 280, 288}, akTop | akRight | akBottom, true,
@@ -407,7 +400,7 @@ void TfrmTest::placeControls()
 
 void TfrmTest::resizeEvent(QResizeEvent* event)
 {
-    QDialog::resizeEvent(event);
+    TDialog::resizeEvent(event);
     placeControls();
 }
 
@@ -442,7 +435,7 @@ void TfrmTest::setCaption(TStaticText* box, const QString& text, const QString& 
 void TfrmTest::showEvent(QShowEvent* event)
 {
     fitResultColumns();
-    QDialog::showEvent(event);
+    TDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -450,7 +443,7 @@ void TfrmTest::showEvent(QShowEvent* event)
 void TfrmTest::FormShow()
 {
     setScreen(StartScreen);
-    ProgressBar1->setMaximum(kClockLimit);
+    ProgressBar1->setMaximum(Session.rules().clockLimit);
     setWindowColour(this, kPageColour);
 }
 
@@ -463,14 +456,14 @@ void TfrmTest::closeEvent(QCloseEvent* event)
         return;
     }
     FormClose();
-    QDialog::closeEvent(event);
+    TDialog::closeEvent(event);
 }
 
 void TfrmTest::FormClose() {}
 
 void TfrmTest::hideEvent(QHideEvent* event)
 {
-    QDialog::hideEvent(event);
+    TDialog::hideEvent(event);
     if (event->spontaneous())
         return;
     // A hidden window keeps none of its pictures: they are read again at the
@@ -494,26 +487,9 @@ void TfrmTest::btnExitClick()
     close();
 }
 
-bool TfrmTest::eventFilter(QObject* watched, QEvent* event)
+void TfrmTest::reject()
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        FormKeyDown(key);
-        // Escape is the window's own key: no control, nor the dialog's
-        // default handling that would close it, gets it.
-        if (key == Qt::Key_Escape)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmTest::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    FormKeyDown(Qt::Key_Escape);
 }
 
 void TfrmTest::FormKeyDown(int key)
@@ -522,13 +498,13 @@ void TfrmTest::FormKeyDown(int key)
         return;
     if (!btnBack->isHidden())
         btnBackClick();
-    if (TestRunning)
+    if (Session.TestRunning)
         ShowResults();
 }
 
 void TfrmTest::startExam(int examType)
 {
-    drawPaper(*dm, examType);
+    drawPaper(*dm, Session, examType);
     StartTest();
 }
 
@@ -554,7 +530,7 @@ void TfrmTest::btnStartKat1ApalClick()
 
 void TfrmTest::FillErotiseis()
 {
-    ::FillErotiseis(*dm);
+    ::FillErotiseis(*dm, Session);
     ShowErotisi();
 }
 
@@ -570,25 +546,24 @@ void TfrmTest::StartTest()
     }
     setScreen(ExamScreen);
     Erotisi->setColor(kPageColour);
-    ProgressBar1->setPosition(1);
+    Session.start();
+    ProgressBar1->setPosition(Session.ClockSeconds);
     Timer1.start();
-    TestRunning = true;
-    RemainingErotiseis = ErotiseisCount;
 }
 
 void TfrmTest::ShowErotisi()
 {
-    const TErotisi& s = Erotiseis[CurrentErotisi];
-    setCaption(ErotisiAA, QStringLiteral("Ερώτηση ") + QString::number(CurrentErotisi),
+    const TErotisi& s = Session.current();
+    setCaption(ErotisiAA, QStringLiteral("Ερώτηση ") + QString::number(Session.CurrentErotisi),
                QStringLiteral("Αριθμός ερώτησης"));
     setCaption(Erotisi, s.Erotisi, QStringLiteral("Ερώτηση"));
     for (int k = 1; k <= 4; ++k) {
         TStaticText* box = answerBox(k);
-        const QString& answer = s.Apantisi[static_cast<size_t>(k)];
-        // Answers 1 and 2 are always offered; 3 and 4 only when the question has them.
-        const bool offered = k <= 2 || !answer.isEmpty();
+        const bool offered = ExamSession::offersAnswer(s, k);
         box->setEnabled(offered);
-        setCaption(box, offered ? QStringLiteral("%1) ").arg(k) + answer : QString(),
+        setCaption(box,
+                   offered ? QStringLiteral("%1) ").arg(k) + s.Apantisi[static_cast<size_t>(k)]
+                           : QString(),
                    QStringLiteral("Απάντηση %1").arg(k));
         box->setColor(kWhite);
     }
@@ -607,9 +582,10 @@ void TfrmTest::ShowErotisi()
 
 void TfrmTest::answerClick(int k)
 {
+    if (!Session.mark(k))
+        return;
     for (int j = 1; j <= 4; ++j)
         answerBox(j)->setColor(j == k ? kMarked : kWhite);
-    Erotiseis[CurrentErotisi].Epilogi = k;
     btnConfirmOn->show();
     btnConfirmOff->hide();
 }
@@ -634,53 +610,49 @@ void TfrmTest::Answer4Click()
     answerClick(4);
 }
 
+void TfrmTest::showStep(ExamStep step)
+{
+    if (step == ExamStep::ShowResults)
+        ShowResults();
+    else
+        ShowErotisi();
+}
+
 void TfrmTest::btnConfirmOnClick()
 {
-    Erotiseis[CurrentErotisi].Confirmed = true;
-    --RemainingErotiseis;
-    btnNextClick();
+    showStep(Session.confirm());
 }
 
 void TfrmTest::btnNextClick()
 {
-    for (;;) {
-        if (RemainingErotiseis <= 0) {
-            ShowResults();
-            return;
-        }
-        ++CurrentErotisi;
-        if (CurrentErotisi > ErotiseisCount)
-            CurrentErotisi = 1;
-        if (!Erotiseis[CurrentErotisi].Confirmed)
-            break;
-    }
-    ShowErotisi();
+    showStep(Session.next());
 }
 
 void TfrmTest::Timer1Timer()
 {
-    ProgressBar1->setPosition(ProgressBar1->position() + 1);
-    if (ProgressBar1->position() == kClockLimit)
+    const ExamStep step = Session.tick();
+    ProgressBar1->setPosition(Session.ClockSeconds);
+    if (step == ExamStep::ShowResults)
         ShowResults();
 }
 
 void TfrmTest::ShowResults()
 {
-    TestRunning = false;
+    // The clock and the last confirmation have ended the session already;
+    // Escape ends it here.
+    Session.end(ExamEnd::Escape);
     Timer1.stop();
     fitResultColumns();
     setScreen(ResultScreen);
 
+    // The grid and the file come from the same rows.
+    const ExamResult result = Session.result();
     QPalette gridPalette = Results->palette();
     gridPalette.setColor(QPalette::Base, kPageColour);
     Results->setPalette(gridPalette);
     Results->setRowCount(0);
-    int c = 0;
-    for (int k = 1; k <= ErotiseisCount; ++k) {
-        const TErotisi& slot = Erotiseis[k];
-        if (answeredCorrectly(slot))
-            ++c;
-        const QStringList cells = resultRow(k, slot);
+    for (int k = 1; k <= result.count; ++k) {
+        const QStringList& cells = result.sheet[k];
         Results->insertRow(k - 1);
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);
@@ -702,21 +674,20 @@ void TfrmTest::ShowResults()
     }
     Results->show();
 
-    // The grid as it stands, with its title row, is the result file.
-    ResultSheet sheet;
-    QStringList titles;
-    for (int column = 0; column < Results->columnCount(); ++column)
-        titles << Results->horizontalHeaderItem(column)->text();
-    sheet << titles;
-    for (int row = 0; row < Results->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < Results->columnCount(); ++column)
-            cells << Results->item(row, column)->text();
-        sheet << cells;
+    if (Session.rules().keepsResultSheet) {
+        try {
+            saveResultSheet(resultFilePath(), result.sheet);
+        } catch (...) {
+            // The sheet's failure ends the handler as ever; the exam is kept all the same.
+            recordProgress(Session, result);
+            throw;
+        }
     }
-    saveResultSheet(resultFilePath(), sheet);
 
-    SOSTO->setText(verdictLine(c, ErotiseisCount, ProgressBar1->position()));
+    SOSTO->setText(result.verdictLine);
     SOSTO->setAccessibleName(SOSTO->text());
     SOSTO->show();
+    // Exams only: the rounds that keep no sheet (practice) are not exams.
+    if (Session.rules().keepsResultSheet)
+        recordProgress(Session, result);
 }

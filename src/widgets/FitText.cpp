@@ -1,4 +1,4 @@
-#include "review/FitText.h"
+#include "widgets/FitText.h"
 
 #include <QFontMetrics>
 #include <QStringList>

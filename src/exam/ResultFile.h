@@ -11,6 +11,17 @@ class QIODevice;
 // the empty top-left corner), every later row one question of the paper.
 using ResultSheet = QList<QStringList>;
 
+// Columns of a result row.
+enum ResultColumn
+{
+    kColPosition = 0,
+    kColKefalaio = 1,
+    kColErotisi = 2,
+    kColApantisi = 3,
+    kColSosto = 4,
+    kColApotelesma = 5,
+};
+
 // The sheet as the file holds it: UTF-8 without BOM, fields joined by "|",
 // CR LF after every line. A field with a character of code 0 to 32, a double
 // quote or "|" is quoted, its double quotes doubled.

@@ -1,6 +1,7 @@
-#include "shell/unAbout.h"
+#include "windows/unAbout.h"
 
-#include "shell/WindowMemory.h"
+#include "widgets/FitText.h"
+#include "widgets/WindowMemory.h"
 
 #include <QKeyEvent>
 
@@ -33,18 +34,7 @@ QLabel* makeText(QWidget* parent, const char* name, const QRect& box, const QStr
 // smaller size rather than lines cut off at the window's edges.
 void fitLinesToWidth(QLabel* label)
 {
-    QFont font = label->font();
-    const QStringList lines = label->text().split(QLatin1Char('\n'));
-    auto widest = [&lines](const QFont& candidate) {
-        const QFontMetrics metrics(candidate);
-        int width = 0;
-        for (const QString& line : lines)
-            width = qMax(width, metrics.horizontalAdvance(line));
-        return width;
-    };
-    while (font.pixelSize() > 12 && widest(font) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
+    label->setFont(fittedFont(label->font(), label->text(), label->width(), 12));
 }
 
 void setTextColour(QLabel* label, const QColor& colour)
@@ -56,7 +46,7 @@ void setTextColour(QLabel* label, const QColor& colour)
 
 } // namespace
 
-TAbout::TAbout(QWidget* parent) : QDialog(parent)
+TAbout::TAbout(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("About"));
     releaseBackingStoreWhenHidden(this);
@@ -103,14 +93,4 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent)
 void TAbout::btnOkClick()
 {
     close();
-}
-
-void TAbout::keyPressEvent(QKeyEvent* event)
-{
-    // The window has no cancel button, so Escape leaves it open.
-    if (event->key() == Qt::Key_Escape || event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }

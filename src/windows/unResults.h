@@ -1,8 +1,8 @@
 #pragma once
 
-#include "review/ResultFile.h"
+#include "exam/ResultFile.h"
+#include "widgets/Dialog.h"
 
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -11,7 +11,7 @@ class TPictureBox;
 
 // The review window: the wrongly answered questions of the last exam, each
 // with the marked answer in yellow and the correct one in green.
-class TfrmResults : public QDialog
+class TfrmResults : public TDialog
 {
     Q_OBJECT
 
@@ -49,7 +49,8 @@ public slots:
     void FormClose();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape closes the window.
+    void reject() override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 

@@ -4,6 +4,10 @@
 #include <QPixmap>
 #include <QWidget>
 
+// Where a picture of the given size is drawn in a box: centred, at its own
+// size, or scaled down with its aspect ratio kept where the box is smaller.
+QRect fittedPictureRect(QSize picture, QSize box);
+
 // A picture control. A clickable one shows the hand cursor and reports clicks;
 // a stretched one fills its box, any other shows its picture centred at its
 // own size, scaled down only where the box is smaller.

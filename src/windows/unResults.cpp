@@ -1,12 +1,12 @@
-#include "review/unResults.h"
+#include "windows/unResults.h"
 
+#include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "review/FitText.h"
-#include "review/PictureBox.h"
-#include "review/ReviewSheet.h"
-#include "shell/WindowMemory.h"
+#include "widgets/FitText.h"
+#include "widgets/PictureBox.h"
+#include "widgets/WindowMemory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -82,7 +82,7 @@ constexpr int kCellTextRole = Qt::UserRole;
 
 } // namespace
 
-TfrmResults::TfrmResults(QWidget* parent) : QDialog(parent)
+TfrmResults::TfrmResults(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("frmResults"));
     releaseBackingStoreWhenHidden(this);
@@ -190,9 +190,6 @@ TfrmResults::TfrmResults(QWidget* parent) : QDialog(parent)
     StaticText1->setFont(
         fittedFont(designFont(StaticText1, 16), StaticText1->text(), StaticText1->width()));
     StaticText1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    // Key preview: the window's key handler sees a key before the focused control.
-    qApp->installEventFilter(this);
 }
 
 QLabel* TfrmResults::answerBox(int k) const
@@ -354,27 +351,21 @@ void TfrmResults::FormKeyDown(int& Key)
 
 void TfrmResults::FormClose() {}
 
-bool TfrmResults::eventFilter(QObject* watched, QEvent* event)
+void TfrmResults::reject()
 {
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible() &&
-        static_cast<QWidget*>(watched)->window() == this) {
-        int key = static_cast<QKeyEvent*>(event)->key();
-        FormKeyDown(key);
-        if (key == 0)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    int key = Qt::Key_Escape;
+    FormKeyDown(key);
 }
 
 void TfrmResults::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
 
 void TfrmResults::closeEvent(QCloseEvent* event)
 {
-    QDialog::closeEvent(event);
+    TDialog::closeEvent(event);
     FormClose();
 }

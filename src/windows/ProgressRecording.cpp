@@ -1,0 +1,86 @@
+#include "windows/ProgressRecording.h"
+
+#include "exam/ExamSession.h"
+#include "progress/ProgressStore.h"
+#include "widgets/ModalPlacement.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+ExamRecord::End recordedEnd(ExamEnd end)
+{
+    switch (end) {
+    case ExamEnd::Clock:
+        return ExamRecord::End::Clock;
+    case ExamEnd::LastConfirmation:
+        return ExamRecord::End::LastConfirmation;
+    case ExamEnd::NotEnded:
+    case ExamEnd::Escape:
+        break;
+    }
+    return ExamRecord::End::Escape;
+}
+
+void showNotice(const QString& text)
+{
+    // Not modal to the exam's own loop: the message must not hold the exam
+    // window's handler, which is in the middle of ending the exam.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Αιθεροδρόμος"), text,
+                                QMessageBox::Ok, reportOwner());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->open();
+}
+
+} // namespace
+
+ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
+{
+    ExamRecord exam;
+    exam.started = session.startedAt();
+    exam.ended = session.endedAt();
+    exam.examType = session.ExamType;
+    exam.correct = result.correct;
+    exam.percentage = result.percentage;
+    exam.passed = result.percentage >= 80;
+    exam.clockSeconds = session.ClockSeconds;
+    exam.endedBy = recordedEnd(session.endedBy());
+    for (int k = 1; k <= session.ErotiseisCount; ++k) {
+        const TErotisi& slot = session.Erotiseis[k];
+        RecordedQuestion q;
+        q.position = k;
+        q.erotisiAA = slot.ErotisiAA;
+        q.kefalaio = slot.Kefalaio;
+        q.erotisi = slot.Erotisi;
+        q.eikona = slot.Eikona;
+        for (size_t a = 0; a < q.apantiseis.size(); ++a)
+            q.apantiseis[a] = slot.Apantisi[a + 1];
+        q.sosto = slot.Sosto;
+        q.epilogi = slot.Epilogi;
+        q.confirmed = slot.Confirmed;
+        q.secondsShown = session.slotTime(k).seconds;
+        q.timesShown = session.slotTime(k).shown;
+        exam.questions.push_back(std::move(q));
+    }
+    return exam;
+}
+
+ProgressStore& progressStore()
+{
+    static QPointer<ProgressStore> store;
+    if (!store) {
+        // Owned by the application object, so it is closed (and any exam
+        // still waiting for a busy store written) before Qt shuts down.
+        store = new ProgressStore(QCoreApplication::instance());
+        QObject::connect(&store->notices(), &ProgressNotices::reported, &showNotice);
+    }
+    return *store;
+}
+
+void recordProgress(const ExamSession& session, const ExamResult& result)
+{
+    progressStore().record(examRecord(session, result));
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "progress/ExamRecord.h"
+
+class ExamSession;
+class ProgressStore;
+struct ExamResult;
+
+// The record of a finished exam: the session's times and how it ended, the
+// score as the verdict line gives it, every slot of the paper.
+ExamRecord examRecord(const ExamSession& session, const ExamResult& result);
+
+// The program's progress store, made at its first need (the end of the first
+// exam of a run), never at start-up. Its messages are shown, without waiting
+// for an answer, in front of the window the user is looking at.
+ProgressStore& progressStore();
+
+// Records the session's exam; a store that cannot take it never stops the
+// exam, and says why through its messages.
+void recordProgress(const ExamSession& session, const ExamResult& result);
