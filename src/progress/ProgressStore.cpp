@@ -380,6 +380,11 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
             error = query.lastError();
         return done;
     };
+    // An absent field of the bank (a question of two or three answers) comes
+    // as a null string, which the driver would bind as NULL: it is stored empty.
+    const auto text = [](const QString& value) {
+        return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+    };
     // Each statement with its values bound in column order.
     const auto run = [&](QSqlQuery& query, const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
@@ -415,9 +420,10 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
             if (fine && findQuestion.next()) {
                 row = findQuestion.value(0).toLongLong();
             } else if (fine) {
-                fine = run(addQuestion,
-                           {q.erotisiAA, q.kefalaio, hash, q.erotisi, q.eikona, q.apantiseis[0],
-                            q.apantiseis[1], q.apantiseis[2], q.apantiseis[3], q.sosto});
+                fine =
+                    run(addQuestion, {q.erotisiAA, q.kefalaio, hash, text(q.erotisi),
+                                      text(q.eikona), text(q.apantiseis[0]), text(q.apantiseis[1]),
+                                      text(q.apantiseis[2]), text(q.apantiseis[3]), q.sosto});
                 row = addQuestion.lastInsertId().toLongLong();
             }
             findQuestion.finish();

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -174,6 +176,21 @@ private:
 
     QString images() const { return m_work.path() + "/Images"; }
     QString resultFile() const { return images() + "/Rorizevor.Dat"; }
+
+    // A value of the progress store, read as another program would read it.
+    QVariant fromStore(const QString& sql) const
+    {
+        QVariant value;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "store-reader");
+            db.setDatabaseName(images() + "/Proodos.db");
+            QSqlQuery q(db);
+            if (db.open() && q.exec(sql) && q.next())
+                value = q.value(0);
+        }
+        QSqlDatabase::removeDatabase("store-reader");
+        return value;
+    }
 
     bool writePictures()
     {
@@ -903,10 +920,14 @@ private slots:
         keep.close();
         const QString earlierVerdict = frmTest->SOSTO->text();
 
+        const int recorded = fromStore("SELECT count(*) FROM exams").toInt();
+
         click(startButton(4));
         pressEscape();
         QCOMPARE(m_recorder->reports.size(), 1);
         QVERIFY(m_recorder->reports.takeFirst().contains(resultFile()));
+        // The exam is in the progress store all the same.
+        QCOMPARE(fromStore("SELECT count(*) FROM exams").toInt(), recorded + 1);
         QVERIFY(frmTest->Results->isVisible());
         QCOMPARE(frmTest->Results->rowCount(), 50);
         QVERIFY(!frmTest->SOSTO->isVisible());
@@ -920,6 +941,31 @@ private slots:
         QVERIFY(QDir(resultFile()).removeRecursively());
         click(frmTest->btnBack);
         QCOMPARE(screenShown(), QString("start"));
+    }
+
+    // An ended exam is in the progress store, its seconds adding up to its clock.
+    void endedExamIsRecorded()
+    {
+        const int recorded = fromStore("SELECT count(*) FROM exams").toInt();
+        click(startButton(4));
+        click(frmTest->Answer2);
+        frmTest->Timer1Timer();
+        frmTest->Timer1Timer();
+        pressEscape();
+        QCOMPARE(fromStore("SELECT count(*) FROM exams").toInt(), recorded + 1);
+        QCOMPARE(fromStore("SELECT exam_type || ' ' || question_count || ' ' || ended_by || ' ' || "
+                           "clock_seconds FROM exams ORDER BY id DESC LIMIT 1")
+                     .toString(),
+                 QString("4 50 escape %1").arg(frmTest->Session.ClockSeconds));
+        QCOMPARE(fromStore("SELECT sum(seconds) FROM answers WHERE exam_id = (SELECT max(id) FROM "
+                           "exams)")
+                     .toInt(),
+                 frmTest->Session.ClockSeconds);
+        QCOMPARE(fromStore("SELECT marked FROM answers WHERE exam_id = (SELECT max(id) FROM exams) "
+                           "AND position = 1")
+                     .toInt(),
+                 2);
+        click(frmTest->btnBack);
     }
 
     // Hidden from its start screen after an exam, shown again on it; a close

@@ -156,6 +156,9 @@ private slots:
         exam.endedBy = ExamRecord::End::Clock;
         exam.clockSeconds = 7200;
         exam.questions[4].erotisi = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
+        // A question of two answers: the bank gives the absent ones as null strings.
+        exam.questions[5].apantiseis[2] = QString();
+        exam.questions[5].apantiseis[3] = QString();
         {
             ProgressStore store(storePath());
             QCOMPARE(store.record(exam), ProgressStore::Outcome::Stored);
@@ -201,6 +204,10 @@ private slots:
             QCOMPARE(q.value(13).toInt(), r.timesShown);
         }
         QVERIFY(!q.next());
+        QCOMPARE(scalar(db, "SELECT answer3 || '|' || answer4 FROM questions WHERE bank_id = " +
+                                QString::number(exam.questions[5].erotisiAA))
+                     .toString(),
+                 QString("|"));
         QCOMPARE(
             scalar(db, "SELECT sum(seconds) FROM answers").toInt(),
             std::accumulate(exam.questions.begin(), exam.questions.end(), 0,
