@@ -701,6 +701,20 @@ done < <(tail -n +2 "$RESULT_FILE")
 echo "   ${#WRONG[@]} of 100 wrong"
 ((${#WRONG[@]} > 0)) || fail "no wrong answers, yet questions 8 to 100 were left unanswered"
 
+# --- 5b: the same exam in the progress store, read with sqlite3 -------------------------------
+
+step "5b: progress store"
+STORE=$WORK/Images/Proodos.db
+[[ -f "$STORE" ]] || fail "no progress store $STORE"
+row=$(sqlite3 "$STORE" "SELECT count(*), exam_type, question_count, ended_by FROM exams")
+[[ "$row" == "1|1|100|escape" ]] || fail "the store's exams read \"$row\", not one exam of type 1 ended by Escape"
+marks=$(sqlite3 "$STORE" "SELECT group_concat(marked, ' ') FROM (SELECT marked FROM answers WHERE position <= 7 ORDER BY position)")
+[[ "$marks" == "${MARKS[*]:1:7}" ]] || fail "the stored marks of questions 1 to 7 are \"$marks\""
+clock=$(sqlite3 "$STORE" "SELECT (SELECT sum(seconds) FROM answers) = clock_seconds FROM exams")
+[[ "$clock" == 1 ]] || fail "the stored seconds per question do not add up to the exam's clock"
+wrong=$(sqlite3 "$STORE" "SELECT count(*) FROM answers WHERE marked <> correct")
+((wrong == ${#WRONG[@]})) || fail "the store has $wrong wrong answers, the result file ${#WRONG[@]}"
+
 # --- 6: back, exit, the review window ---------------------------------------------------------
 
 step "6: back, exit, review window"
@@ -807,6 +821,8 @@ end_by_signal TERM
 ((CODE == 0)) || fail "the program ended with exit code $CODE after SIGTERM"
 compgen -G "$TMPDIR/aitherodromos-$ENDED_PID-*" >/dev/null && fail "its private folder is left behind"
 cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
+recorded=$(sqlite3 "$STORE" "SELECT count(*) FROM exams")
+((recorded == 1)) || fail "the exam ended by SIGTERM was recorded ($recorded exams in the store)"
 
 # --- every screen of the exam window ended by SIGTERM and SIGKILL, then a new start ---------------
 
