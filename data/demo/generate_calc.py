@@ -164,8 +164,9 @@ class Bank:
         so are those no candidate would take for a slip: implausible ones,
         ones showing more digits than the `sig` the right answer is rounded to
         ('72,5 A' beside '7,2 A' gives itself away) and, with `below`, ones
-        not below that value (a parallel pair is below its smaller resistor,
-        reflected power below forward power). `fallback` supplies more when
+        not below that value (no parallel pair is above its larger resistor,
+        no reflected power reaches forward power); the right answer must be
+        below it too. `fallback` supplies more when
         fewer than three remain. `explain` is the worked solution; `traps`
         pairs wrong answers with a sentence on the slip that gives them, and
         the first pair whose answer is offered is added."""
@@ -329,16 +330,21 @@ def resistor_networks(bank, ids):
                  traps=[(si(parallel, "Ω"), f"Τα {si(parallel, 'Ω')} θα ήταν η αντίσταση της "
                                             "παράλληλης σύνδεσης.")])
     # Unequal pairs: the equal pair, half of one resistor, is a question of
-    # its own in the hand-written chapter. Every answer stays below the
-    # smaller resistor, as any parallel pair does.
-    for a, b in [(120, 180), (1000, 1500), (60, 30), (330, 470), (2200, 3300)]:
+    # its own in the hand-written chapter. The result is below the smaller
+    # resistor; no wrong answer is above the larger one, and one or two are
+    # above the result, so that it is not always the largest answer.
+    pairs = [(120, 180), (1000, 1500), (60, 30), (330, 470), (2200, 3300)]
+    for n, (a, b) in enumerate(pairs):
         parallel = a * b / (a + b)
+        if not parallel < min(a, b):
+            raise ValueError(f"parallel {a} and {b}: {parallel} not below the smaller")
         key = si(parallel, "Ω")
         half = min(a, b) / 2
+        above = [si(parallel * 2, "Ω")] + ([si((a + b) / 2, "Ω")] if n % 2 else [])
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Δύο αντιστάτες, {si(a, 'Ω')} και {si(b, 'Ω')}, συνδέονται παράλληλα. "
                  "Πόση είναι η συνολική αντίσταση;",
-                 key, [si(half, "Ω"), si(abs(a - b), "Ω"), si(parallel / 2, "Ω")],
+                 key, [si(half, "Ω")] + above + [si(parallel / 2, "Ω")],
                  [si(parallel / 10, "Ω")],
                  explain=f"Για δύο αντιστάτες παράλληλα, R = R1 · R2 / (R1 + R2) = "
                          f"{num(a, 6)} · {num(b, 6)} / ({num(a, 6)} + {num(b, 6)}) = "
@@ -347,7 +353,7 @@ def resistor_networks(bank, ids):
                  traps=[(si(half, "Ω"), f"Τα {si(half, 'Ω')} είναι το μισό του μικρότερου "
                                         "αντιστάτη, που θα ήταν το αποτέλεσμα μόνο αν ήταν "
                                         "και οι δύο ίσοι με αυτόν.")],
-                 below=min(a, b))
+                 below=max(a, b))
 
 
 def wavelength(bank, ids):
@@ -554,11 +560,16 @@ def receivers_and_parts(bank, ids):
                  explain="Οι τάσεις είναι ανάλογες των σπειρών: U2 = U1 · N2 / N1 = "
                          f"{base(u1, 'V')} · {num(n2, 6)} / {num(n1, 6)}{equals(u2, key)}.",
                  traps=[slip(si(u1 * n1 / n2, "V"), "με τον λόγο σπειρών αντεστραμμένο")])
-    # Every answer below the smaller capacitor, as for any pair in series.
-    for a, b in [(150e-12, 300e-12), (10e-9, 40e-9), (1e-6, 1e-6)]:
+    # As for resistors in parallel: the result below the smaller capacitor,
+    # no wrong answer above the larger one.
+    pairs = [(150e-12, 300e-12), (10e-9, 40e-9), (1e-6, 1e-6)]
+    for n, (a, b) in enumerate(pairs):
         series = a * b / (a + b)
+        if not series < min(a, b):
+            raise ValueError(f"series {a} and {b}: {series} not below the smaller")
         key = si(series, "F")
         half = min(a, b) / 2
+        above = [si(series * 2, "F")] + ([si((a + b) / 2, "F")] if n % 2 else [])
         # Worked in the prefix the question gives both values in.
         unit = si(a, "F").split(" ")[1]
         scale = FACTORS[unit[:-1]]
@@ -566,8 +577,8 @@ def receivers_and_parts(bank, ids):
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Δύο πυκνωτές, {si(a, 'F')} και {si(b, 'F')}, συνδέονται σε σειρά. "
                  "Πόση είναι η συνολική χωρητικότητα;",
-                 key, [si(half, "F"), si(series / 2, "F"), si(series / 10, "F")],
-                 [si(abs(a - b), "F"), si(series / 1000, "F")],
+                 key, [si(half, "F")] + above + [si(series / 2, "F")],
+                 [si(series / 10, "F"), si(series / 1000, "F")],
                  explain="Πυκνωτές σε σειρά συνδυάζονται όπως οι αντιστάτες παράλληλα: "
                          f"C = C1 · C2 / (C1 + C2) = {num(x, 6)} · {num(y, 6)} / ({num(x, 6)} + "
                          f"{num(y, 6)}) = {num(x * y / (x + y), 6)} {unit}"
@@ -576,7 +587,7 @@ def receivers_and_parts(bank, ids):
                  traps=[(si(half, "F"), f"Τα {si(half, 'F')} είναι το μισό του μικρότερου "
                                         "πυκνωτή, που θα ήταν το αποτέλεσμα μόνο αν ήταν και "
                                         "οι δύο ίσοι με αυτόν.")],
-                 below=min(a, b))
+                 below=max(a, b))
 
 
 def practical(bank, ids):
