@@ -331,16 +331,18 @@ def resistor_networks(bank, ids):
                                             "παράλληλης σύνδεσης.")])
     # Unequal pairs: the equal pair, half of one resistor, is a question of
     # its own in the hand-written chapter. The result is below the smaller
-    # resistor; no wrong answer is above the larger one, and one or two are
-    # above the result, so that it is not always the largest answer.
-    pairs = [(120, 180), (1000, 1500), (60, 30), (330, 470), (2200, 3300)]
-    for n, (a, b) in enumerate(pairs):
+    # resistor and so is every wrong answer: one above the smaller is ruled
+    # out by the rule alone. Half of the larger resistor lies between the
+    # result and the smaller one when the larger is less than twice the
+    # smaller, so the result is not always the largest answer.
+    pairs = [(120, 180), (1000, 1500), (60, 40), (330, 470), (2200, 3300)]
+    for a, b in pairs:
         parallel = a * b / (a + b)
-        if not parallel < min(a, b):
-            raise ValueError(f"parallel {a} and {b}: {parallel} not below the smaller")
+        if not parallel < max(a, b) / 2 < min(a, b):
+            raise ValueError(f"parallel {a} and {b}: half the larger not between")
         key = si(parallel, "Ω")
         half = min(a, b) / 2
-        above = [si(parallel * 2, "Ω")] + ([si((a + b) / 2, "Ω")] if n % 2 else [])
+        above = [si(max(a, b) / 2, "Ω")]
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Δύο αντιστάτες, {si(a, 'Ω')} και {si(b, 'Ω')}, συνδέονται παράλληλα. "
                  "Πόση είναι η συνολική αντίσταση;",
@@ -353,7 +355,7 @@ def resistor_networks(bank, ids):
                  traps=[(si(half, "Ω"), f"Τα {si(half, 'Ω')} είναι το μισό του μικρότερου "
                                         "αντιστάτη, που θα ήταν το αποτέλεσμα μόνο αν ήταν "
                                         "και οι δύο ίσοι με αυτόν.")],
-                 below=max(a, b))
+                 below=min(a, b))
 
 
 def wavelength(bank, ids):
@@ -560,16 +562,17 @@ def receivers_and_parts(bank, ids):
                  explain="Οι τάσεις είναι ανάλογες των σπειρών: U2 = U1 · N2 / N1 = "
                          f"{base(u1, 'V')} · {num(n2, 6)} / {num(n1, 6)}{equals(u2, key)}.",
                  traps=[slip(si(u1 * n1 / n2, "V"), "με τον λόγο σπειρών αντεστραμμένο")])
-    # As for resistors in parallel: the result below the smaller capacitor,
-    # no wrong answer above the larger one.
-    pairs = [(150e-12, 300e-12), (10e-9, 40e-9), (1e-6, 1e-6)]
-    for n, (a, b) in enumerate(pairs):
+    # As for resistors in parallel: the result and every wrong answer below
+    # the smaller capacitor. Unequal pairs: two equal capacitors in series
+    # are a hand-written question.
+    pairs = [(150e-12, 220e-12), (10e-9, 15e-9), (470e-9, 680e-9)]
+    for a, b in pairs:
         series = a * b / (a + b)
-        if not series < min(a, b):
-            raise ValueError(f"series {a} and {b}: {series} not below the smaller")
+        if not series < max(a, b) / 2 < min(a, b):
+            raise ValueError(f"series {a} and {b}: half the larger not between")
         key = si(series, "F")
         half = min(a, b) / 2
-        above = [si(series * 2, "F")] + ([si((a + b) / 2, "F")] if n % 2 else [])
+        above = [si(max(a, b) / 2, "F")]
         # Worked in the prefix the question gives both values in.
         unit = si(a, "F").split(" ")[1]
         scale = FACTORS[unit[:-1]]
@@ -581,14 +584,12 @@ def receivers_and_parts(bank, ids):
                  [si(series / 10, "F"), si(series / 1000, "F")],
                  explain="Πυκνωτές σε σειρά συνδυάζονται όπως οι αντιστάτες παράλληλα: "
                          f"C = C1 · C2 / (C1 + C2) = {num(x, 6)} · {num(y, 6)} / ({num(x, 6)} + "
-                         f"{num(y, 6)}) = {num(x * y / (x + y), 6)} {unit}"
-                         + ("" if si(series, "F") == plain(x * y / (x + y), unit, 6)
-                            else f" = {key}")
-                         + ", λιγότερο από τον μικρότερο πυκνωτή, όπως σε κάθε σύνδεση σε σειρά.",
+                         f"{num(y, 6)}) = {num(x * y, 6)} / {num(x + y, 6)}{equals(series, key)}"
+                         ", λιγότερο από τον μικρότερο πυκνωτή, όπως σε κάθε σύνδεση σε σειρά.",
                  traps=[(si(half, "F"), f"Τα {si(half, 'F')} είναι το μισό του μικρότερου "
                                         "πυκνωτή, που θα ήταν το αποτέλεσμα μόνο αν ήταν και "
                                         "οι δύο ίσοι με αυτόν.")],
-                 below=max(a, b))
+                 below=min(a, b))
 
 
 def practical(bank, ids):
