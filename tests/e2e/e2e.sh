@@ -105,9 +105,11 @@ fail() {
 }
 
 # A free display that the server picks itself; 96 pixels per inch, so that
-# design sizes are screen pixels.
+# design sizes are screen pixels. No reset when the last client leaves (the
+# step that starts the window manager late has none for a moment): a program
+# connecting during the reset is refused.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
   >"$SESSION/xvfb.log" 2>&1 &
 XVFB_PID=$!
 if ! read -r -t 10 -u "$displayfd" number; then
