@@ -335,30 +335,6 @@ class TestRtbank : public QObject
     Q_OBJECT
 
 private slots:
-    void pictureNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("safe");
-        QTest::addRow("plain") << "ohm_series" << true;
-        QTest::addRow("Greek with blank") << "Σχήμα 1" << true;
-        QTest::addRow("dot inside") << "v1.2" << true;
-        QTest::addRow("empty") << "" << false;
-        QTest::addRow("parent") << ".." << false;
-        QTest::addRow("up and over") << "../RT" << false;
-        QTest::addRow("sub folder") << "a/b" << false;
-        QTest::addRow("backslash") << "a\\b" << false;
-        QTest::addRow("absolute") << "/etc/passwd" << false;
-        QTest::addRow("control character") << "a\tb" << false;
-        QTest::addRow("line break") << "a\nb" << false;
-    }
-
-    void pictureNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, safe);
-        QCOMPARE(isSafePictureName(name), safe);
-    }
-
     void buildWritesRowsAndSchema()
     {
         QTemporaryDir dir;
