@@ -768,9 +768,10 @@ APP_PID=""
 ((code == 0)) || fail "the program ended with exit code $code after the exit command"
 compgen -G "$TMPDIR/aitherodromos-$FIRST_PID-*" >/dev/null && fail "its private folder is left behind"
 
-# Starts the program and opens the exam window on its start screen.
+# Starts the program (in folder $1, the working folder unless given) and opens
+# the exam window on its start screen.
 open_exam_window() {
-  start_program
+  start_program "$@"
   expect_window "$MAIN_TITLE"
   MAIN=$W
   toolbar 0
@@ -952,14 +953,7 @@ BARE="$SESSION/Χωρίς εικόνες"
 mkdir -p "$BARE"
 cp -r "$WORK/Images" "$BARE/Images"
 rm -f "$BARE"/Images/*.jpg
-start_program "$BARE"
-expect_window "$MAIN_TITLE"
-MAIN=$W
-toolbar 0
-expect_window "$EXAM_TITLE"
-EXAM=$W
-size_of "$EXAM"
-EXAM_H=$HEIGHT
+open_exam_window "$BARE"
 # Sets REPORT to the program's error report when one is shown within $1
 # twentieths of a second (10 unless given).
 find_report() {
