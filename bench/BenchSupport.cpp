@@ -25,18 +25,3 @@ std::unique_ptr<QTemporaryDir> enterDemoCopy()
     QDir::setCurrent(dir->path());
     return dir;
 }
-
-QByteArray largeResultSheet(qsizetype bytes)
-{
-    QByteArray out = "|ΚΕΦΑΛΑΙΟ|ΕΡΩΤΗΣΗ|ΑΠΑΝΤΗΣΗ|ΣΩΣΤΟ|ΑΠΟΤΕΛΕΣΜΑ\r\n";
-    out.reserve(bytes + 256);
-    for (int row = 1; out.size() < bytes; ++row) {
-        out += QByteArray::number(row);
-        out += "|\"Α` Τεχνικά | Θέματα\"|";
-        out += QByteArray::number(row % 839 + 1);
-        out += "|\"απάντηση με \"\"εισαγωγικά\"\"\r\nκαι δεύτερη γραμμή\"|";
-        out += QByteArray::number(row % 4 + 1);
-        out += row % 3 == 0 ? "|ΛΑΘΟΣ\r\n" : "|ΣΩΣΤΟ\r\n";
-    }
-    return out;
-}

@@ -13,13 +13,10 @@
 #include "questionbank/rtdm.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <limits>
-#include <map>
 #include <random>
 #include <vector>
 
@@ -160,45 +157,6 @@ void BM_ResultSheetReadAndFilter(benchmark::State& state)
         benchmark::DoNotOptimize(wrongAnswerRows(loadResultSheet(resultFilePath())));
 }
 BENCHMARK(BM_ResultSheetReadAndFilter)->Unit(benchmark::kMicrosecond)->Repetitions(10);
-
-// Far above what the program accepts (kMaxResultSheetCells): the reader's
-// own cost on large inputs.
-constexpr qsizetype kUnlimited = std::numeric_limits<qsizetype>::max();
-
-// Throughput of the reader on a large file; the argument is its size in MB.
-void BM_ResultSheetParse(benchmark::State& state)
-{
-    // Made once a process: building a fresh 100 MB input before every
-    // repetition made the allocator give back the heap the parse before had
-    // freed, so the repetitions that followed paid for its pages again.
-    struct Input
-    {
-        QByteArray bytes;
-        double firstParseMs = 0;
-    };
-    static std::map<int64_t, Input> inputs;
-    Input& input = inputs[state.range(0)];
-    if (input.bytes.isEmpty()) {
-        input.bytes = largeResultSheet(state.range(0) * 1000 * 1000);
-        // The first parse finds no memory the allocator kept from an earlier
-        // one (each size runs in a process of its own): every page of the
-        // cells is faulted in afresh.
-        QElapsedTimer cold;
-        cold.start();
-        benchmark::DoNotOptimize(parseResultSheet(input.bytes, kUnlimited));
-        input.firstParseMs = double(cold.nsecsElapsed()) / 1e6;
-    }
-    state.counters["first_parse_ms"] = input.firstParseMs;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parseResultSheet(input.bytes, kUnlimited));
-    state.SetBytesProcessed(int64_t(state.iterations()) * input.bytes.size());
-}
-BENCHMARK(BM_ResultSheetParse)
-    ->Arg(10)
-    ->Arg(100)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2)
-    ->Repetitions(3);
 
 } // namespace
 

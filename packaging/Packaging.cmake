@@ -5,10 +5,6 @@
 install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/aitherodromos-launcher
   DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-if(TARGET rtbank)
-  install(TARGETS rtbank RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-endif()
-
 # The demo bank and its pictures, when the build has made them.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/demo/Images
   DESTINATION ${CMAKE_INSTALL_DATADIR}/aitherodromos

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the benchmarks (not part of scripts/test.sh):
 #   scripts/bench.sh            everything; the exam clock takes two minutes
-#   scripts/bench.sh --quick    without the exam clock and the 100 MB file
+#   scripts/bench.sh --quick    without the exam clock
 # PAIRS (default 11) sets the start-up pairs. Figures go to stdout and to
 # build/bench-results/.
 set -euo pipefail
@@ -26,11 +26,8 @@ cmake --build "$BUILD" --target benchmarks -- -j"$(nproc)"
 OUT="$BUILD/bench-results"
 mkdir -p "$OUT"
 export QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.qpa.*=false"
-core_filter="-BM_ResultSheetParse"
 gui_filter="."
-parse_sizes=(10 100)
 if [[ $QUICK -eq 1 ]]; then
-  parse_sizes=(10)
   gui_filter="-BM_ExamClockDrift"
 fi
 agg=(--benchmark_report_aggregates_only=true)
@@ -39,13 +36,8 @@ echo "== 1, 2: start-up and peak memory against the bare window ($PAIRS pairs)"
 "$BUILD/bench/startup_bench" "$BUILD/bench/startup_probe" "$BUILD/demo/Images" "$PAIRS" \
   2>/dev/null | tee "$OUT/startup.txt"
 echo "== 3, 5: paper draw and loading, lookups, result file"
-"$BUILD/bench/bench_core" "${agg[@]}" --benchmark_filter="$core_filter" \
+"$BUILD/bench/bench_core" "${agg[@]}" \
   --benchmark_out="$OUT/core.json" --benchmark_out_format=json
-# Each size in a process of its own, so that neither finds memory the other freed.
-for size in "${parse_sizes[@]}"; do
-  "$BUILD/bench/bench_core" "${agg[@]}" --benchmark_filter="BM_ResultSheetParse/$size/" \
-    --benchmark_out="$OUT/parse-$size.json" --benchmark_out_format=json
-done
 echo "== 4, 5, 6: question display, review window, exam clock"
 "$BUILD/bench/bench_gui" "${agg[@]}" --benchmark_filter="$gui_filter" \
   --benchmark_out="$OUT/gui.json" --benchmark_out_format=json

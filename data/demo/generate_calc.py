@@ -2,7 +2,10 @@
 """Writes calc.rtq, the calculation questions of the demo bank.
 
 Every right answer is computed here; the wrong answers are the results of the
-usual slips (inverted formula, forgotten square or 2π, wrong power of ten).
+usual slips (inverted formula, forgotten square or 2π, a factor of 2, 10 or
+1000), never values a candidate could rule out without knowing the answer:
+Bank.add drops wrong answers that are out of range, show more digits than the
+right answer, or break a bound such as reflected power below forward power.
 The output depends on nothing but this file: run it again and the same
 questions come out, answers in the same order.
 
@@ -101,7 +104,7 @@ def equals(exact, key, unit=None):
 # outside these ranges gives itself away.
 SENSIBLE = {"Ω": (1e-3, 1e8), "V": (1e-8, 5e4), "A": (1e-9, 1e3), "W": (1e-15, 1e7),
             "Hz": (1e-2, 3e12), "F": (1e-13, 10), "H": (1e-9, 100), "s": (1e-12, 1e5),
-            "m": (1e-6, 1e9), "dB": (-200, 200), "h": (0.01, 1e4)}
+            "m": (1e-6, 1e9), "dB": (-200, 200), "h": (0.1, 1e4)}
 FACTORS = {"p": 1e-12, "n": 1e-9, "μ": 1e-6, "m": 1e-3, "": 1, "k": 1e3, "M": 1e6, "G": 1e9}
 
 
@@ -131,6 +134,8 @@ def plausible(text, right=None):
     low, high = SENSIBLE[base]
     if base == "dB":
         return low <= value <= high
+    if value == 0 and right is not None:
+        return False
     if value != 0 and not low <= abs(value) <= high:
         return False
     target = value_of(right) if right else None
@@ -140,29 +145,55 @@ def plausible(text, right=None):
     return True
 
 
+def digits(text):
+    """How many significant digits the number of an answer shows: '7,2 A' 2,
+    '72,5 A' 3, '300 h' 1, '0,0833 h' 3, '3:1' 1."""
+    number = text.partition(":")[0].partition(" ")[0].lstrip("-")
+    return max(len(number.replace(".", "").replace(",", "").strip("0")), 1)
+
+
 class Bank:
     def __init__(self):
         self.blocks = []
 
-    def add(self, qid, chapter, sets, text, right, wrong, fallback=None, explain=None, traps=()):
+    def add(self, qid, chapter, sets, text, right, wrong, fallback=None, explain=None, traps=(),
+            sig=3, below=None):
         """One question: `right` and the `wrong` candidates are display texts.
 
-        Candidates equal to the right answer or to each other are dropped;
-        `fallback` supplies more when fewer than three remain. `explain` is the
-        worked solution; `traps` pairs wrong answers with a sentence on the slip
-        that gives them, and the first pair whose answer is offered is added."""
+        Candidates equal to the right answer or to each other are dropped, and
+        so are those no candidate would take for a slip: implausible ones,
+        ones showing more digits than the `sig` the right answer is rounded to
+        ('72,5 A' beside '7,2 A' gives itself away) and, with `below`, ones
+        not below that value (no parallel pair is above its larger resistor,
+        no reflected power reaches forward power); the right answer must be
+        below it too. `fallback` supplies more when
+        fewer than three remain. `explain` is the worked solution; `traps`
+        pairs wrong answers with a sentence on the slip that gives them, and
+        the first pair whose answer is offered is added."""
         if not explain:
             raise ValueError(f"question {qid}: no explanation")
         if not plausible(right):
             raise ValueError(f"question {qid}: implausible right answer {right}")
+        if digits(right) > sig:
+            raise ValueError(f"question {qid}: right answer {right} finer than {sig} digits")
+        if below is not None and not shown_value(right) < below:
+            raise ValueError(f"question {qid}: right answer {right} not below {below}")
+
+        def fits(candidate):
+            return (plausible(candidate, right) and digits(candidate) <= sig
+                    and (below is None or shown_value(candidate) < below))
+
         answers = [right]
         for candidate in list(wrong) + list(fallback or []):
-            if candidate not in answers and plausible(candidate, right):
+            if candidate not in answers and fits(candidate):
                 answers.append(candidate)
             if len(answers) == 4:
                 break
         if len(answers) != 4:
             raise ValueError(f"question {qid}: not enough distinct wrong answers")
+        values = [shown_value(a) for a in answers]
+        if len(set(values)) != 4:
+            raise ValueError(f"question {qid}: two answers of the same value {answers}")
         order = answers[:]
         random.Random(qid).shuffle(order)
         lines = [f"question {qid}", f"chapter {chapter}", f"sets {sets}", f"text {text}"]
@@ -178,9 +209,10 @@ class Bank:
         return header + "\n" + "\n\n".join(self.blocks) + "\n"
 
 
-def scaled(value, unit, fmt=si):
-    """Wrong answers one power of ten off, or doubled/halved."""
-    return [fmt(value * f, unit) for f in (10, 0.1, 2, 0.5, 1000, 0.001)]
+def scaled(value, unit, fmt=si, sig=3):
+    """Wrong answers one power of ten off, or doubled/halved, shown to the
+    right answer's precision."""
+    return [fmt(value * f, unit, sig) for f in (10, 0.1, 2, 0.5, 1000, 0.001)]
 
 
 def slip(answer, how):
@@ -232,14 +264,20 @@ def power(bank, ids):
     for u, i in [(13.8, 12), (230, 0.5), (12, 1.5)]:
         p = u * i
         key = si(p, "W")
+        # The sum only where it shows as it is (230,5 would round to 230), the
+        # quotient only where it is no tiny power beside a heavy current.
+        added = [si(u + i, "W")] if shown_value(si(u + i, "W")) == u + i else []
+        divided = [si(u / i, "W")] if 0.1 <= u / i / p <= 10 else []
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Μια συσκευή τροφοδοτείται με {si(u, 'V')} και απορροφά ρεύμα {si(i, 'A')}. "
                  "Πόση ισχύ καταναλώνει;",
-                 key, [si(u / i, "W"), si(i / u, "W"), si(p * 2, "W")], scaled(p, "W"),
+                 key, added + divided + [si(p * 2, "W"), si(p / 10, "W")], scaled(p, "W"),
                  explain=f"Η ισχύς είναι P = U · I = {base(u, 'V')} · {base(i, 'A')}"
                          f"{equals(p, key)}{in_base((i, 'A'))}.",
-                 traps=[slip(si(u / i, "W"), "από τον λόγο U / I, που δίνει αντίσταση και όχι "
-                                             "ισχύ")])
+                 traps=[slip(answer, "αν προστεθούν η τάση και το ρεύμα αντί να "
+                                     "πολλαπλασιαστούν") for answer in added]
+                 + [slip(answer, "από τον λόγο U / I, που δίνει αντίσταση και όχι ισχύ")
+                    for answer in divided])
     for i, r in [(2, 50), (0.1, 1000), (3, 10)]:
         p = i * i * r
         key = si(p, "W")
@@ -268,8 +306,8 @@ def power(bank, ids):
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Ένας σταθμός απορροφά {si(p, 'W')} από τροφοδοτικό {si(u, 'V')}. "
                  "Πόσο ρεύμα τραβά περίπου;",
-                 key, [si(p * u, "A", 2), si(u / p, "A", 2), si(i * 2, "A", 2)],
-                 scaled(i, "A"),
+                 key, [si(u / p, "A", 2), si(i * 2, "A", 2), si(i * 10, "A", 2)],
+                 scaled(i, "A", sig=2), sig=2,
                  explain=f"Από τη σχέση P = U · I, το ρεύμα είναι I = P / U = {base(p, 'W')} / "
                          f"{base(u, 'V')}{equals(i, key)}{in_base((p, 'W'))}.",
                  traps=[slip(si(u / p, "A", 2), "από τον αντεστραμμένο λόγο U / P")])
@@ -291,30 +329,42 @@ def resistor_networks(bank, ids):
                          + f"{equals(total, key, 'Ω')}.",
                  traps=[(si(parallel, "Ω"), f"Τα {si(parallel, 'Ω')} θα ήταν η αντίσταση της "
                                             "παράλληλης σύνδεσης.")])
-    for a, b in [(220, 220), (1000, 1000), (60, 30), (470, 470), (330, 470)]:
+    # Unequal pairs: the equal pair, half of one resistor, is a question of
+    # its own in the hand-written chapter. The result is below the smaller
+    # resistor and so is every wrong answer: one above the smaller is ruled
+    # out by the rule alone. Half of the larger resistor lies between the
+    # result and the smaller one when the larger is less than twice the
+    # smaller, so the result is not always the largest answer.
+    pairs = [(120, 180), (1000, 1500), (60, 40), (330, 470), (2200, 3300)]
+    for a, b in pairs:
         parallel = a * b / (a + b)
+        if not parallel < max(a, b) / 2 < min(a, b):
+            raise ValueError(f"parallel {a} and {b}: half the larger not between")
         key = si(parallel, "Ω")
-        same = (" Δύο ίσοι αντιστάτες παράλληλα δίνουν τη μισή αντίσταση του ενός."
-                if a == b else "")
+        half = min(a, b) / 2
+        above = [si(max(a, b) / 2, "Ω")]
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Δύο αντιστάτες, {si(a, 'Ω')} και {si(b, 'Ω')}, συνδέονται παράλληλα. "
                  "Πόση είναι η συνολική αντίσταση;",
-                 key, [si(a + b, "Ω"), si(abs(a - b) or a * 2, "Ω"),
-                       si(a * b, "Ω")], scaled(parallel, "Ω"),
+                 key, [si(half, "Ω")] + above + [si(parallel / 2, "Ω")],
+                 [si(parallel / 10, "Ω")],
                  explain=f"Για δύο αντιστάτες παράλληλα, R = R1 · R2 / (R1 + R2) = "
                          f"{num(a, 6)} · {num(b, 6)} / ({num(a, 6)} + {num(b, 6)}) = "
-                         f"{num(a * b, 6)} / {num(a + b, 6)}{equals(parallel, key)}.{same}",
-                 traps=[(si(a + b, "Ω"), f"Τα {si(a + b, 'Ω')} θα ήταν η αντίσταση της "
-                                         "σύνδεσης σε σειρά.")])
+                         f"{num(a * b, 6)} / {num(a + b, 6)}{equals(parallel, key)}, λιγότερο "
+                         "από τον μικρότερο αντιστάτη, όπως σε κάθε παράλληλη σύνδεση.",
+                 traps=[(si(half, "Ω"), f"Τα {si(half, 'Ω')} είναι το μισό του μικρότερου "
+                                        "αντιστάτη, που θα ήταν το αποτέλεσμα μόνο αν ήταν "
+                                        "και οι δύο ίσοι με αυτόν.")],
+                 below=min(a, b))
 
 
 def wavelength(bank, ids):
-    for f in [3.6, 7.1, 14.2, 21.2, 28.5, 145, 435]:
+    for f in [3.6, 10.12, 14.2, 21.2, 28.5, 145, 435]:
         lam = 300 / f
         key = plain(lam, "m")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόσο είναι περίπου το μήκος κύματος ενός σήματος {plain(f, 'MHz', 4)};",
-                 key, [plain(f / 300, "m"), plain(lam / 2, "m"), plain(lam * 10, "m")],
+                 key, [plain(lam / 2, "m"), plain(lam * 10, "m"), plain(lam / 4, "m")],
                  scaled(lam, "m", plain),
                  explain=f"Με τη συχνότητα σε MHz, λ (σε m) = 300 / f = 300 / {num(f, 6)}"
                          f"{equals(lam, key)}.",
@@ -332,19 +382,19 @@ def wavelength(bank, ids):
                  traps=[(si(f * 2e6, "Hz"), f"Τα {si(f * 2e6, 'Hz')} αντιστοιχούν σε μήκος "
                                             f"κύματος {plain(lam / 2, 'm')}, το μισό των "
                                             f"{plain(lam, 'm')}.")])
-    for f in [7.05, 14.15, 28.4, 51]:
+    for f in [24.94, 14.15, 28.4, 51]:
         half = 150 / f
         key = plain(half, "m")
         bank.add(next(ids), 1, CH1_BASIC,
                  f"Πόσο είναι το θεωρητικό μήκος μισού κύματος (λ/2) στον ελεύθερο χώρο "
                  f"στα {plain(f, 'MHz', 4)};",
                  key, [plain(half * 2, "m"), plain(half / 2, "m"),
-                       plain(f / 150, "m")], scaled(half, "m", plain),
+                       plain(half * 10, "m")], scaled(half, "m", plain),
                  explain=f"Με τη συχνότητα σε MHz, λ/2 (σε m) = 150 / f = 150 / {num(f, 6)}"
                          f"{equals(half, key)}.",
                  traps=[(plain(half * 2, "m"), f"Τα {plain(half * 2, 'm')} είναι ολόκληρο το "
                                                "μήκος κύματος λ, όχι το μισό.")])
-    for f in [145, 433, 50.5]:
+    for f in [18.1, 433, 50.5]:
         quarter = 75 / f
         key = plain(quarter, "m")
         bank.add(next(ids), 1, CH1_BASIC,
@@ -359,7 +409,7 @@ def wavelength(bank, ids):
 
 
 def period_and_rms(bank, ids):
-    for f in [50, 1000, 1e6, 10e6]:
+    for f in [50, 400, 1e6, 10e6]:
         t = 1 / f
         key = si(t, "s")
         bank.add(next(ids), 1, CH1_BASIC,
@@ -392,7 +442,8 @@ def power_ratio(db):
 
 
 def decibels(bank, ids):
-    for p_in, gain_db in [(5, 10), (10, 3), (2, 20), (25, 6), (1, 13)]:
+    # Not 3 or 10 dB: doubling and tenfold power are hand-written questions.
+    for p_in, gain_db in [(5, 7), (10, 16), (2, 20), (25, 6), (1, 13)]:
         p_out = p_in * 10 ** (gain_db / 10)
         key = si(p_out, "W", 2)
         ratio_text, ratio = power_ratio(gain_db)
@@ -401,13 +452,13 @@ def decibels(bank, ids):
                  "Πόση είναι περίπου η ισχύς εξόδου;",
                  key, [si(p_in + gain_db, "W", 2), si(p_in * gain_db, "W", 2),
                        si(p_in * 10 ** (gain_db / 20), "W", 2)],
-                 scaled(p_out, "W"),
+                 scaled(p_out, "W", sig=2), sig=2,
                  explain=f"Κέρδος {gain_db} dB σημαίνει λόγο ισχύος {ratio_text}, άρα η ισχύς "
                          f"εξόδου είναι {base(p_in, 'W')} · {num(ratio, 6)}"
                          f"{equals(p_in * ratio, key)}.",
                  traps=[slip(si(p_in + gain_db, "W", 2), "αν προστεθούν τα dB στα watt, ενώ τα "
                                                          "dB εκφράζουν λόγο")])
-    for p1, p2 in [(10, 100), (5, 10), (100, 25), (1, 1000), (50, 5)]:
+    for p1, p2 in [(2, 50), (10, 80), (100, 25), (1, 1000), (50, 0.5)]:
         db = 10 * math.log10(p2 / p1)
         wrong_voltage = 20 * math.log10(p2 / p1)
         key = plain(db, "dB", 2)
@@ -417,7 +468,7 @@ def decibels(bank, ids):
                  "Πόση είναι η μεταβολή σε dB;",
                  key, [plain(wrong_voltage, "dB", 2), plain(-db, "dB", 2),
                        plain(p2 / p1, "dB", 2)],
-                 [plain(db * 3, "dB", 2), plain(db / 3, "dB", 2)],
+                 [plain(db * 3, "dB", 2), plain(db / 3, "dB", 2)], sig=2,
                  explain=f"Για λόγο ισχύων, dB = 10 · log(P2 / P1) = 10 · log({base(p2, 'W')} / "
                          f"{base(p1, 'W')}) = 10 · log {num(p2 / p1, 6)}{equals(db, key)}.{sign}",
                  traps=[slip(plain(wrong_voltage, "dB", 2), "με 20 · log, που ισχύει για λόγο "
@@ -476,7 +527,7 @@ def receivers_and_parts(bank, ids):
                  key, [si(f + intermediate, "Hz", 4),
                        si(f - intermediate, "Hz", 4),
                        si(abs(f - 2 * intermediate), "Hz", 4)],
-                 scaled(image, "Hz"),
+                 scaled(image, "Hz"), sig=4,
                  explain=f"Ο τοπικός ταλαντωτής βρίσκεται μία ενδιάμεση συχνότητα πάνω από το "
                          f"σήμα ({si(f + intermediate, 'Hz', 6)}) και το είδωλο άλλη μία πάνω "
                          f"από αυτόν: f(ειδώλου) = f + 2 · f(ενδιάμεση) = {si(f, 'Hz', 6)} + "
@@ -484,7 +535,22 @@ def receivers_and_parts(bank, ids):
                  traps=[(si(f + intermediate, "Hz", 4),
                          f"Τα {si(f + intermediate, 'Hz', 4)} είναι η συχνότητα του τοπικού "
                          "ταλαντωτή, όχι του ειδώλου.")])
-    for u1, n1, n2 in [(230, 1000, 60), (230, 2300, 120), (12, 100, 500)]:
+    # The turns for a wanted voltage: the voltage of a 230 V step-down
+    # transformer is a hand-written question.
+    n1, u1, u2 = 600, 230, 46
+    n2 = n1 * u2 / u1
+    key = f"{num(n2)} σπείρες"
+    inverted = f"{num(n1 * u1 / u2)} σπείρες"
+    bank.add(next(ids), 1, CH1_ADVANCED,
+             f"Το πρωτεύον ενός μετασχηματιστή έχει {num(n1, 4)} σπείρες και τροφοδοτείται με "
+             f"{si(u1, 'V')}. Πόσες σπείρες χρειάζεται το δευτερεύον για να δίνει "
+             f"{si(u2, 'V')} (χωρίς φορτίο);",
+             key, [inverted, f"{num(n2 * 2)} σπείρες", f"{num(n2 / 2)} σπείρες"],
+             [f"{num(n2 * 10)} σπείρες"],
+             explain="Οι σπείρες είναι ανάλογες των τάσεων: N2 = N1 · U2 / U1 = "
+                     f"{num(n1, 6)} · {num(u2, 6)} / {num(u1, 6)}{equals(n2, key)}.",
+             traps=[slip(inverted, "με τον λόγο των τάσεων αντεστραμμένο")])
+    for u1, n1, n2 in [(230, 2300, 120), (12, 100, 500)]:
         u2 = u1 * n2 / n1
         key = si(u2, "V")
         bank.add(next(ids), 1, CH1_ADVANCED,
@@ -496,9 +562,17 @@ def receivers_and_parts(bank, ids):
                  explain="Οι τάσεις είναι ανάλογες των σπειρών: U2 = U1 · N2 / N1 = "
                          f"{base(u1, 'V')} · {num(n2, 6)} / {num(n1, 6)}{equals(u2, key)}.",
                  traps=[slip(si(u1 * n1 / n2, "V"), "με τον λόγο σπειρών αντεστραμμένο")])
-    for a, b in [(220e-12, 220e-12), (10e-9, 40e-9), (1e-6, 1e-6)]:
+    # As for resistors in parallel: the result and every wrong answer below
+    # the smaller capacitor. Unequal pairs: two equal capacitors in series
+    # are a hand-written question.
+    pairs = [(150e-12, 220e-12), (10e-9, 15e-9), (470e-9, 680e-9)]
+    for a, b in pairs:
         series = a * b / (a + b)
+        if not series < max(a, b) / 2 < min(a, b):
+            raise ValueError(f"series {a} and {b}: half the larger not between")
         key = si(series, "F")
+        half = min(a, b) / 2
+        above = [si(max(a, b) / 2, "F")]
         # Worked in the prefix the question gives both values in.
         unit = si(a, "F").split(" ")[1]
         scale = FACTORS[unit[:-1]]
@@ -506,15 +580,16 @@ def receivers_and_parts(bank, ids):
         bank.add(next(ids), 1, CH1_ADVANCED,
                  f"Δύο πυκνωτές, {si(a, 'F')} και {si(b, 'F')}, συνδέονται σε σειρά. "
                  "Πόση είναι η συνολική χωρητικότητα;",
-                 key, [si(a + b, "F"), si(a * b * 1e12, "F"), si(max(a, b), "F")],
-                 scaled(series, "F"),
+                 key, [si(half, "F")] + above + [si(series / 2, "F")],
+                 [si(series / 10, "F"), si(series / 1000, "F")],
                  explain="Πυκνωτές σε σειρά συνδυάζονται όπως οι αντιστάτες παράλληλα: "
                          f"C = C1 · C2 / (C1 + C2) = {num(x, 6)} · {num(y, 6)} / ({num(x, 6)} + "
-                         f"{num(y, 6)}) = {num(x * y / (x + y), 6)} {unit}"
-                         + ("" if si(series, "F") == plain(x * y / (x + y), unit, 6)
-                            else f" = {key}") + ".",
-                 traps=[(si(a + b, "F"), f"Τα {si(a + b, 'F')} θα ήταν η χωρητικότητα της "
-                                         "παράλληλης σύνδεσης.")])
+                         f"{num(y, 6)}) = {num(x * y, 6)} / {num(x + y, 6)}{equals(series, key)}"
+                         ", λιγότερο από τον μικρότερο πυκνωτή, όπως σε κάθε σύνδεση σε σειρά.",
+                 traps=[(si(half, "F"), f"Τα {si(half, 'F')} είναι το μισό του μικρότερου "
+                                        "πυκνωτή, που θα ήταν το αποτέλεσμα μόνο αν ήταν και "
+                                        "οι δύο ίσοι με αυτόν.")],
+                 below=min(a, b))
 
 
 def practical(bank, ids):
@@ -531,7 +606,9 @@ def practical(bank, ids):
                          f"{num(min(z, 50), 6)} Ω = {num(swr)}, δηλαδή {key}.",
                  traps=[("1:1", "Λόγος 1:1 θα υπήρχε μόνο με φορτίο 50 Ω, ίσο με τη "
                                 "χαρακτηριστική αντίσταση της γραμμής.")])
-    for forward, swr in [(100, 3), (100, 2), (50, 1.5)]:
+    # Not 1,5:1: its 4 % reflected is a hand-written question. Reflected
+    # power is always below forward power.
+    for forward, swr in [(100, 3), (100, 2), (50, 4)]:
         gamma = (swr - 1) / (swr + 1)
         reflected = forward * gamma * gamma
         key = si(reflected, "W", 2)
@@ -540,13 +617,14 @@ def practical(bank, ids):
                  "Πόση είναι περίπου η ανακλώμενη ισχύς;",
                  key, [si(forward * gamma, "W", 2), si(forward / swr, "W", 2),
                        si(forward - forward / swr, "W", 2)],
-                 scaled(reflected, "W"),
+                 scaled(reflected, "W", sig=2), sig=2,
                  explain=f"Ο συντελεστής ανάκλασης είναι ρ = (ΣΣΚ - 1) / (ΣΣΚ + 1) = "
                          f"({num(swr, 6)} - 1) / ({num(swr, 6)} + 1)"
                          f"{equals(gamma, num(gamma, 3))} και η ανακλώμενη ισχύς "
                          f"ρ² · P = {num(gamma * gamma, 3)} · {base(forward, 'W')}"
                          f"{equals(number_of(num(gamma * gamma, 3)) * forward, key)}.",
-                 traps=[slip(si(forward * gamma, "W", 2), "αν ξεχαστεί το τετράγωνο του ρ")])
+                 traps=[slip(si(forward * gamma, "W", 2), "αν ξεχαστεί το τετράγωνο του ρ")],
+                 below=forward)
     for p_in, loss in [(100, 3), (100, 1), (50, 6), (100, 10)]:
         p_out = p_in / 10 ** (loss / 10)
         key = si(p_out, "W", 2)
@@ -556,20 +634,20 @@ def practical(bank, ids):
                  f"{si(p_in, 'W')}, πόση ισχύς φτάνει περίπου στην κεραία;",
                  key, [si(p_in - loss, "W", 2), si(p_in / loss, "W", 2),
                        si(p_in * 10 ** (-loss / 20), "W", 2)],
-                 scaled(p_out, "W"),
+                 scaled(p_out, "W", sig=2), sig=2,
                  explain=f"Απώλειες {loss} dB σημαίνουν ότι η ισχύς διαιρείται με "
                          f"{ratio_text}, άρα στην κεραία φτάνουν {base(p_in, 'W')} / "
                          f"{num(ratio, 6)}{equals(p_in / ratio, key)}.",
                  traps=[slip(si(p_in - loss, "W", 2), "αν αφαιρεθούν τα dB από τα watt, ενώ "
                                                       "τα dB εκφράζουν λόγο")])
-    for capacity, current in [(60, 5), (7, 0.5), (100, 20)]:
+    for capacity, current in [(60, 5), (7, 0.5), (100, 4)]:
         hours = capacity / current
         key = plain(hours, "h")
         bank.add(next(ids), 4, CH4,
                  f"Μπαταρία {num(capacity)} Ah τροφοδοτεί σταθμό που απορροφά κατά μέσο όρο "
                  f"{si(current, 'A')}. Για πόσες ώρες περίπου επαρκεί (θεωρητικά);",
-                 key, [plain(capacity * current, "h"), plain(current / capacity, "h"),
-                       plain(hours / 2, "h")], scaled(hours, "h", plain),
+                 key, [plain(capacity * current, "h"), plain(hours / 2, "h"),
+                       plain(hours * 2, "h")], scaled(hours, "h", plain),
                  explain="Θεωρητικά η διάρκεια είναι η χωρητικότητα διά το ρεύμα: "
                          f"t = {num(capacity, 6)} Ah / {base(current, 'A')}{equals(hours, key)}.",
                  traps=[slip(plain(capacity * current, "h"), "από το γινόμενο χωρητικότητας και "
@@ -584,7 +662,7 @@ def practical(bank, ids):
                  "ισχύς (ERP);",
                  key, [si(power_w * 10 ** ((gain + loss) / 10), "W", 2),
                        si(power_w, "W", 2), si(power_w * (gain - loss), "W", 2)],
-                 scaled(erp, "W"),
+                 scaled(erp, "W", sig=2), sig=2,
                  explain=f"Το συνολικό κέρδος είναι {gain} dB - {loss} dB = {gain - loss} dB, "
                          f"δηλαδή λόγος ισχύος {ratio_text}, άρα ERP = {base(power_w, 'W')} · "
                          f"{num(ratio, 6)}{equals(power_w * ratio, key)}.",

@@ -18,7 +18,7 @@
 #include <langinfo.h>
 #include <memory>
 #include <sys/signalfd.h>
-#include <thread>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace {
@@ -162,30 +162,41 @@ int readTerminationSignal(int fd)
     return int(info.ssi_signo);
 }
 
+namespace {
+
+void* endOnTerminationSignal(void*)
+{
+    const sigset_t set = terminationSignals();
+    int signal = 0;
+    if (sigwait(&set, &signal) != 0)
+        return nullptr;
+    removeProcessWorkDir();
+    std::fflush(nullptr);
+    // The default action of the signal itself, so that whoever sent it
+    // sees the process ended by it.
+    struct sigaction action = {};
+    sigemptyset(&action.sa_mask);
+    action.sa_handler = SIG_DFL;
+    sigaction(signal, &action, nullptr);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    ::kill(::getpid(), signal);
+    _exit(128 + signal);
+}
+
+} // namespace
+
 void endOnTerminationSignals()
 {
     if (!terminationSignalsBlocked())
         return;
-    std::thread([] {
-        const sigset_t set = terminationSignals();
-        int signal = 0;
-        if (sigwait(&set, &signal) != 0)
-            return;
-        removeProcessWorkDir();
-        std::fflush(nullptr);
-        // The default action of the signal itself, so that whoever sent it
-        // sees the process ended by it.
-        struct sigaction action = {};
-        sigemptyset(&action.sa_mask);
-        action.sa_handler = SIG_DFL;
-        sigaction(signal, &action, nullptr);
-        sigset_t one;
-        sigemptyset(&one);
-        sigaddset(&one, signal);
-        pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
-        ::kill(::getpid(), signal);
-        _exit(128 + signal);
-    }).detach();
+    // A plain thread with nothing on the heap: a std::thread's state would
+    // count as leaked when a short run ends before the thread has started.
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, &endOnTerminationSignal, nullptr) == 0)
+        pthread_detach(thread);
 }
 
 void shutdownFirebirdEngine()

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,8 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QChar kKeySeparator(0x1F);
 
 // The client library's messages, one per line. The driver joins them with
 // " - " and appends a text of its own after a blank.
@@ -156,8 +153,8 @@ void TSQLTransaction::endTransaction()
 
 namespace {
 
-// True when canonicalKey(value) is an integer that fits 64 bits, which is
-// then in *out.
+// True when the value is an integer that fits 64 bits (of any width, or an
+// integral floating-point value), which is then in *out.
 bool integralKey(const QVariant& value, qint64* out)
 {
     if (value.isNull())
@@ -202,24 +199,6 @@ bool integralKey(const QVariant& value, qint64* out)
 }
 
 } // namespace
-
-QString canonicalKey(const QVariant& value)
-{
-    if (value.isNull())
-        return QStringLiteral("\u0000N");
-    qint64 n = 0;
-    if (integralKey(value, &n))
-        return u'i' + QString::number(n);
-    switch (value.typeId()) {
-    case QMetaType::ULongLong:
-        return u'i' + QString::number(value.toULongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return u'd' + QString::number(value.toDouble(), 'g', 17);
-    default:
-        return u's' + value.toString();
-    }
-}
 
 TSQLQuery::TSQLQuery(QString name, TIBConnection& db, TSQLTransaction& transaction)
     : m_name(std::move(name)), m_db(db), m_transaction(transaction)
@@ -339,17 +318,6 @@ const QVariant& TSQLQuery::valueAt(int row, int column) const
                     static_cast<size_t>(column)];
 }
 
-QString TSQLQuery::rowKey(int row, const QList<int>& columns) const
-{
-    QString key;
-    for (int i = 0; i < columns.size(); ++i) {
-        if (i > 0)
-            key += kKeySeparator;
-        key += canonicalKey(valueAt(row, columns[i]));
-    }
-    return key;
-}
-
 const TSQLQuery::Index& TSQLQuery::indexFor(const QString& normalised)
 {
     auto it = m_indexes.find(normalised);
@@ -368,8 +336,6 @@ const TSQLQuery::Index& TSQLQuery::indexFor(const QString& normalised)
             integral = integralKey(valueAt(row, columns[i]), i == 0 ? &key.first : &key.second);
         if (integral)
             index->byInt.insert(key, row);
-        else
-            index->byText.insert(rowKey(row, columns), row);
     }
     return **m_indexes.insert(normalised, std::move(index));
 }
@@ -396,34 +362,6 @@ bool TSQLQuery::locateRow(const Index& index, const IntKey& key)
     return true;
 }
 
-bool TSQLQuery::locate(const QString& keyFields, const QVariantList& values)
-{
-    requireActive();
-    const Index& index = indexOf(keyFields, values.size());
-    IntKey intKey;
-    bool integral = values.size() <= kIntKeyFields;
-    for (int i = 0; i < values.size() && integral; ++i)
-        integral = integralKey(values[i], i == 0 ? &intKey.first : &intKey.second);
-    if (integral)
-        return locateRow(index, intKey);
-    QString key;
-    for (int i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            key += kKeySeparator;
-        key += canonicalKey(values[i]);
-    }
-    const auto it = index.byText.constFind(key);
-    if (it == index.byText.constEnd())
-        return false;
-    m_current = *it;
-    return true;
-}
-
-bool TSQLQuery::locate(const QString& keyField, const QVariant& value)
-{
-    return locate(keyField, QVariantList{value});
-}
-
 bool TSQLQuery::locate(const QString& keyField, qint64 value)
 {
     requireActive();
@@ -445,12 +383,6 @@ const QVariant& TSQLQuery::value(int column) const
         return null;
     return m_values[static_cast<size_t>(m_current) * static_cast<size_t>(m_fieldNames.size()) +
                     static_cast<size_t>(column)];
-}
-
-bool TSQLQuery::fieldIsNull(const QString& field) const
-{
-    requireActive();
-    return value(column(field)).isNull();
 }
 
 QString TSQLQuery::fieldAsString(const QString& field) const

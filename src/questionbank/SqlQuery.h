@@ -68,8 +68,9 @@ private:
 };
 
 // A query that reads all its rows into memory when it opens, with a current row,
-// locate by one or more key fields and field reads by name. Key values compare
-// by value, not by type: a 32-bit and a 64-bit integer 7 are equal.
+// locate by one or two integer key fields and field reads by name or column.
+// Key values compare by value, not by type: a 32-bit and a 64-bit integer 7 are
+// equal; a row whose key is NULL or not an integer is never found.
 class TSQLQuery
 {
 public:
@@ -89,13 +90,9 @@ public:
 
     int recordCount() const;
     int currentRow() const { return m_current; }
-    QStringList fieldNames() const { return m_fieldNames; }
 
     // First row in row order whose fields equal the values; on success it
     // becomes the current row.
-    bool locate(const QString& keyFields, const QVariantList& values);
-    bool locate(const QString& keyField, const QVariant& value);
-    // The same for integer values, without building variants.
     bool locate(const QString& keyField, qint64 value);
     bool locate(const QString& keyFields, qint64 first, qint64 second);
 
@@ -103,7 +100,6 @@ public:
     QString fieldAsString(const QString& field) const;
     qint64 fieldAsLargeInt(const QString& field) const;
     int fieldAsInteger(const QString& field) const;
-    bool fieldIsNull(const QString& field) const;
 
     // The same reads by column, for loops that read one field of many rows:
     // fieldIndex() finds the column once (and throws as the reads by name do).
@@ -115,8 +111,6 @@ public:
     void setCurrentRow(int row);
 
 private:
-    // Integer keys of one or two fields, the usual case, are hashed as
-    // numbers; every other key by its canonical text (canonicalKey()).
     struct IntKey
     {
         qint64 first = 0;
@@ -135,7 +129,6 @@ private:
     {
         int fields = 0;
         QHash<IntKey, int> byInt; // key -> first row
-        QHash<QString, int> byText;
     };
 
     [[noreturn]] void fail(const QString& message) const;
@@ -146,7 +139,6 @@ private:
     // field: the name to show in the error message.
     qint64 largeIntAt(int column, const QString& field) const;
     const QVariant& valueAt(int row, int column) const;
-    QString rowKey(int row, const QList<int>& columns) const;
     // normalised: upper-case field names joined by ";" (normaliseFieldList).
     const Index& indexFor(const QString& normalised);
     // The index of keyFields as the caller spells it; the last one asked is
@@ -168,7 +160,3 @@ private:
     QString m_lastKeyFields;
     const Index* m_lastIndex = nullptr;
 };
-
-// Canonical text of a key value: integers of any width, integral doubles and
-// numeric strings of numeric fields compare equal when their values are.
-QString canonicalKey(const QVariant& value);

@@ -1,5 +1,6 @@
 #include "shell/Application.h"
 
+#include "Version.h"
 #include "questionbank/AppError.h"
 #include "questionbank/FirebirdEnv.h"
 #include "shell/ErrorReport.h"

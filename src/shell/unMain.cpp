@@ -1,5 +1,6 @@
 #include "shell/unMain.h"
 
+#include "Version.h"
 #include "exam/ResultFile.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"

@@ -71,9 +71,9 @@ void TImage::releasePicture()
     m_pictureRead = false;
 }
 
-void TImage::setStretch(bool stretch)
+void TImage::setPlacement(Placement placement)
 {
-    m_stretch = stretch;
+    m_placement = placement;
     update();
 }
 
@@ -87,9 +87,16 @@ QRect TImage::pictureRect() const
 {
     if (picture().isNull())
         return {};
-    if (m_stretch)
+    const QSize own = m_pixmap.deviceIndependentSize().toSize();
+    switch (m_placement) {
+    case Placement::Stretch:
         return rect();
-    return fittedPictureRect(m_pixmap.deviceIndependentSize().toSize(), size());
+    case Placement::OwnSize:
+        return QRect(QPoint((width() - own.width()) / 2, (height() - own.height()) / 2), own);
+    case Placement::Fit:
+        break;
+    }
+    return fittedPictureRect(own, size());
 }
 
 void TImage::paintEvent(QPaintEvent*)

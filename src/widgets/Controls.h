@@ -8,14 +8,20 @@
 // size, or scaled down with its aspect ratio kept where the box is smaller.
 QRect fittedPictureRect(QSize picture, QSize box);
 
-// A picture control. A clickable one shows the hand cursor and reports clicks;
-// a stretched one fills its box, any other shows its picture centred at its
-// own size, scaled down only where the box is smaller.
+// The picture control of the windows. A clickable one shows the hand cursor
+// and reports clicks. How the picture sits in its box is its placement.
 class TImage : public QWidget
 {
     Q_OBJECT
 
 public:
+    enum class Placement
+    {
+        Fit,     // centred, scaled down with its aspect ratio kept where the box is smaller
+        OwnSize, // centred at its own size; a larger picture shows its middle part
+        Stretch, // over the whole box
+    };
+
     explicit TImage(QWidget* parent = nullptr);
 
     void setPicture(const QPixmap& pixmap);
@@ -31,7 +37,7 @@ public:
     // window-sized pictures, which a screen change hides).
     void setReleasedWhenHidden(bool released) { m_releasedWhenHidden = released; }
 
-    void setStretch(bool stretch);
+    void setPlacement(Placement placement);
     void setClickable(bool clickable);
 
     // Where the picture is drawn at the current size, in widget coordinates.
@@ -50,7 +56,7 @@ private:
     QString m_pictureFile; // where the picture comes from; empty when set directly
     mutable bool m_pictureRead = true;
     bool m_releasedWhenHidden = false;
-    bool m_stretch = false;
+    Placement m_placement = Placement::Fit;
     bool m_clickable = false;
 };
 

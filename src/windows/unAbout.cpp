@@ -1,5 +1,6 @@
 #include "windows/unAbout.h"
 
+#include "Version.h"
 #include "widgets/FitText.h"
 #include "widgets/WindowMemory.h"
 

@@ -4,8 +4,10 @@
 #include "exam/Scoring.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
+#include "widgets/Controls.h"
 #include "widgets/FitText.h"
-#include "widgets/PictureBox.h"
+#include "widgets/QuestionPicture.h"
+#include "widgets/ResultGrid.h"
 #include "widgets/WindowMemory.h"
 
 #include <QApplication>
@@ -64,7 +66,6 @@ constexpr GridColumn kGridColumns[] = {
     {90, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignCenter},
 };
 constexpr int kDesignColumns = 6;
-constexpr int kRowHeight = 20;
 constexpr int kOtherColumnWidth = 64;
 // Room a grid cell or title leaves around its text.
 constexpr int kCellPadding = 8;
@@ -99,23 +100,15 @@ TfrmResults::TfrmResults(QWidget* parent) : TDialog(parent)
     results->setObjectName(QStringLiteral("results"));
     results->setAccessibleName(QStringLiteral("Λανθασμένες απαντήσεις"));
     results->setGeometry(8, 8, 625, 189);
-    results->setFont(designFont(results, 13));
-    results->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUpResultGrid(results);
     results->setSelectionBehavior(QAbstractItemView::SelectRows);
     results->setSelectionMode(QAbstractItemView::SingleSelection);
-    results->setShowGrid(true);
     results->setWordWrap(false);
     results->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     results->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     results->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    results->setAlternatingRowColors(true);
-    QPalette gridPalette = results->palette();
-    gridPalette.setColor(QPalette::Base, clWhite);
-    gridPalette.setColor(QPalette::AlternateBase, clSilver);
-    results->setPalette(gridPalette);
+    setColour(results, QPalette::Base, clWhite);
     QHeaderView* titles = results->horizontalHeader();
-    titles->setFont(results->font());
-    titles->setFixedHeight(kRowHeight);
     titles->setSectionResizeMode(QHeaderView::Fixed);
     titles->setHighlightSections(false);
     titles->setSectionsClickable(false);
@@ -124,8 +117,7 @@ TfrmResults::TfrmResults(QWidget* parent) : TDialog(parent)
     numbers->setFixedWidth(40);
     numbers->setDefaultAlignment(Qt::AlignCenter);
     numbers->setSectionResizeMode(QHeaderView::Fixed);
-    numbers->setDefaultSectionSize(kRowHeight);
-    numbers->setMinimumSectionSize(kRowHeight);
+    numbers->setMinimumSectionSize(kResultRowHeight);
     numbers->setHighlightSections(false);
     fillGrid({resultSheetTitles()});
     // Queued, so the grid has finished moving its selection before the
@@ -172,7 +164,8 @@ TfrmResults::TfrmResults(QWidget* parent) : TDialog(parent)
         *boxes[k - 1] = box;
     }
 
-    Eikona = new TPictureBox(this);
+    Eikona = new TImage(this);
+    Eikona->setPlacement(TImage::Placement::OwnSize);
     Eikona->setObjectName(QStringLiteral("Eikona"));
     Eikona->setAccessibleName(QStringLiteral("Εικόνα της ερώτησης"));
     Eikona->setGeometry(639, 8, 304, 221);
@@ -275,7 +268,7 @@ void TfrmResults::setBoxColour(int k, const QColor& colour)
 void TfrmResults::clearQuestion()
 {
     Erotisi->clear();
-    Eikona->clear();
+    Eikona->clearPicture();
     for (int k = 1; k <= 4; ++k) {
         answerBox(k)->clear();
         setBoxColour(k, clWhite);
@@ -317,16 +310,16 @@ void TfrmResults::showErotisi()
         // Not in the question set the bank query holds now: show nothing of
         // another question.
         Erotisi->clear();
-        Eikona->clear();
+        Eikona->clearPicture();
         for (int k = 1; k <= 4; ++k)
             answerBox(k)->clear();
         return;
     }
     Erotisi->setText(question->erotisi);
     if (question->eikona == QStringView(kNoPicture))
-        Eikona->clear();
+        Eikona->clearPicture();
     else
-        Eikona->loadFromFile(questionPicturePath(question->eikona));
+        Eikona->setPicture(QPixmap::fromImage(loadQuestionPicture(question->eikona)));
     for (int k = 1; k <= 4; ++k)
         answerBox(k)->setText(question->answers[k - 1]);
 }

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-class TPictureBox;
+class TImage;
 
 // The review window: the wrongly answered questions of the last exam, each
 // with the marked answer in yellow and the correct one in green.
@@ -25,7 +25,7 @@ public:
     QLabel* Answer2 = nullptr;
     QLabel* Answer3 = nullptr;
     QLabel* Answer4 = nullptr;
-    TPictureBox* Eikona = nullptr;
+    TImage* Eikona = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* StaticText1 = nullptr;
 

@@ -12,6 +12,7 @@
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
+#include "widgets/ResultGrid.h"
 #include "widgets/WindowMemory.h"
 
 #include <QCloseEvent>
@@ -28,7 +29,6 @@ namespace {
 const QColor kPageColour(193, 223, 221); // BGR 0xDDDFC1
 const QColor kWhite(255, 255, 255);
 const QColor kMarked(255, 255, 128); // BGR 0x80FFFF
-const QColor kSilver(192, 192, 192);
 
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
@@ -221,7 +221,7 @@ void TfrmTest::createControls()
 
     image(ImgHelp, "ImgHelp", {-2, 0, 1024, 718}, akTop | akBottom, false,
           QStringLiteral("Σύντομες οδηγίες"));
-    ImgHelp->setStretch(true);
+    ImgHelp->setPlacement(TImage::Placement::Stretch);
     ImgHelp->setReleasedWhenHidden(true);
     ImgHelp->setAccessibleDescription(
         QStringLiteral("Επιλέξτε με το ποντίκι την απάντηση που θεωρείτε σωστή. Πατώντας το "
@@ -235,7 +235,7 @@ void TfrmTest::createControls()
     createResults();
     image(imgBackground, "imgBackground", {3, 3, 1018, 738}, akLeft | akTop | akRight | akBottom,
           true, QStringLiteral("Αρχική σελίδα εξέτασης"));
-    imgBackground->setStretch(true);
+    imgBackground->setPlacement(TImage::Placement::Stretch);
     imgBackground->setReleasedWhenHidden(true);
     ProgressBar1 = new TProgressBar(this);
     design(ProgressBar1, "ProgressBar1", {752, 344, 178, 30}, akRight | akBottom, false);
@@ -303,28 +303,16 @@ void TfrmTest::createResults()
     Results->setProperty("anchors", akLeft | akTop | akRight | akBottom);
     Results->setAccessibleName(QStringLiteral("Φύλλο αποτελεσμάτων"));
     Results->setVisible(false);
-    QFont bold = Results->font();
-    bold.setBold(true);
-    bold.setPixelSize(13);
-    Results->setFont(bold);
-    Results->horizontalHeader()->setFont(bold);
+    setUpResultGrid(Results);
     Results->verticalHeader()->hide();
-    Results->verticalHeader()->setDefaultSectionSize(20);
     Results->verticalHeader()->setMinimumSectionSize(1);
-    Results->horizontalHeader()->setFixedHeight(20);
     Results->horizontalHeader()->setDefaultSectionSize(40);
     Results->horizontalHeader()->setMinimumSectionSize(1);
     Results->horizontalHeader()->setStretchLastSection(false);
-    Results->setShowGrid(true);
-    Results->setAlternatingRowColors(true);
     Results->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Results->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Results->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Results->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Results->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette pal = Results->palette();
-    pal.setColor(QPalette::AlternateBase, kSilver);
-    Results->setPalette(pal);
 
     const QStringList titles = resultSheetTitles();
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;

@@ -105,9 +105,11 @@ fail() {
 }
 
 # A free display that the server picks itself; 96 pixels per inch, so that
-# design sizes are screen pixels.
+# design sizes are screen pixels. No reset when the last client leaves (the
+# step that starts the window manager late has none for a moment): a program
+# connecting during the reset is refused.
 exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
   >"$SESSION/xvfb.log" 2>&1 &
 XVFB_PID=$!
 if ! read -r -t 10 -u "$displayfd" number; then
@@ -780,9 +782,10 @@ APP_PID=""
 ((code == 0)) || fail "the program ended with exit code $code after the exit command"
 compgen -G "$TMPDIR/aitherodromos-$FIRST_PID-*" >/dev/null && fail "its private folder is left behind"
 
-# Starts the program and opens the exam window on its start screen.
+# Starts the program (in folder $1, the working folder unless given) and opens
+# the exam window on its start screen.
 open_exam_window() {
-  start_program
+  start_program "$@"
   expect_window "$MAIN_TITLE"
   MAIN=$W
   toolbar 0
@@ -966,14 +969,7 @@ BARE="$SESSION/Χωρίς εικόνες"
 mkdir -p "$BARE"
 cp -r "$WORK/Images" "$BARE/Images"
 rm -f "$BARE"/Images/*.jpg
-start_program "$BARE"
-expect_window "$MAIN_TITLE"
-MAIN=$W
-toolbar 0
-expect_window "$EXAM_TITLE"
-EXAM=$W
-size_of "$EXAM"
-EXAM_H=$HEIGHT
+open_exam_window "$BARE"
 # Sets REPORT to the program's error report when one is shown within $1
 # twentieths of a second (10 unless given).
 find_report() {

@@ -32,7 +32,7 @@ bool copyFolder(const QString& from, const QString& to)
     return true;
 }
 
-QByteArray pictureBytes(const char* format)
+inline QByteArray pictureBytes(const char* format)
 {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::darkCyan);

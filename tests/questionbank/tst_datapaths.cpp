@@ -1,5 +1,7 @@
 #include "exam/ResultFile.h"
+#include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"
+#include "questionbank/PicturePath.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,10 +102,10 @@ private slots:
     void theProgramsTailsMeetWhereSpellingsDiffer()
     {
         QTemporaryDir dir;
-        for (const QString& folder : {"Images", "images"}) {
+        for (const char* folder : {"Images", "images"}) {
             QVERIFY(QDir(dir.path()).mkpath(folder));
-            for (const QString& file : {"RT.FDB", "FEK.pdf", "Rorizevor.Dat", "rorizevor.Dat"}) {
-                QFile out(dir.filePath(folder + '/' + file));
+            for (const char* file : {"RT.FDB", "FEK.pdf", "Rorizevor.Dat", "rorizevor.Dat"}) {
+                QFile out(dir.filePath(QString(folder) + '/' + file));
                 QVERIFY(out.open(QIODevice::WriteOnly));
             }
         }
@@ -117,6 +119,49 @@ private slots:
             QCOMPARE(QFileInfo(file).path() + '/', folder);
         QCOMPARE(files[3], files[2]);
         QCOMPARE(files[4], files[2]);
+    }
+
+    // The one rule for picture names, which the program and rtbank both use:
+    // a safe name becomes a file of the pictures folder, any other is refused.
+    void pictureNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("safe");
+        QTest::addRow("plain") << "ohm_series" << true;
+        QTest::addRow("Greek with blank") << "Σχήμα 1" << true;
+        QTest::addRow("dot inside") << "v1.2" << true;
+        QTest::addRow("two dots inside") << "a..b" << true;
+        QTest::addRow("leading dots") << "..a" << true;
+        QTest::addRow("no-picture value as a name") << "0" << true;
+        QTest::addRow("empty") << "" << false;
+        QTest::addRow("dot") << "." << false;
+        QTest::addRow("parent") << ".." << false;
+        QTest::addRow("up and over") << "../RT" << false;
+        QTest::addRow("sub folder") << "a/b" << false;
+        QTest::addRow("trailing slash") << "a/" << false;
+        QTest::addRow("backslash") << "a\\b" << false;
+        QTest::addRow("absolute") << "/etc/passwd" << false;
+        QTest::addRow("absolute, other system") << "\\\\server\\share" << false;
+        QTest::addRow("NUL") << QString("a") + QChar(0) + "b" << false;
+        QTest::addRow("control character") << "a\tb" << false;
+        QTest::addRow("line break") << "a\nb" << false;
+    }
+
+    void pictureNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, safe);
+        QCOMPARE(isSafePictureName(name), safe);
+        QString path;
+        try {
+            path = questionPicturePath(name);
+        } catch (const AppError&) {
+            QVERIFY(!safe);
+            return;
+        }
+        QVERIFY(safe);
+        QCOMPARE(QFileInfo(path).fileName(), name + ".jpg");
+        QCOMPARE(QFileInfo(path).path() + '/', dataPath(kPicturesTail));
     }
 
     void followsTheCurrentDirectory()

@@ -7,7 +7,7 @@
 #include "shell/unMain.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
-#include "widgets/PictureBox.h"
+#include "widgets/Controls.h"
 #include "windows/unResults.h"
 
 #include <QDir>
@@ -250,8 +250,11 @@ private slots:
             QCOMPARE(box->cursor().shape(), Qt::PointingHandCursor);
             QVERIFY(box->autoFillBackground());
         }
-        QCOMPARE(frmResults->Eikona->alignment(), Qt::AlignCenter);
-        QVERIFY(!frmResults->Eikona->hasScaledContents());
+        // A picture is drawn centred at its own size: a larger one is cut, not scaled.
+        frmResults->Eikona->setPicture(QPixmap(600, 100));
+        QCOMPARE(frmResults->Eikona->pictureRect(),
+                 QRect(QPoint((304 - 600) / 2, (221 - 100) / 2), QSize(600, 100)));
+        frmResults->Eikona->clearPicture();
     }
 
     void gridDesign()
@@ -381,7 +384,7 @@ private slots:
         QCOMPARE(boxColours(), colours);
         QCOMPARE(frmResults->Erotisi->text(), question);
         QCOMPARE(captions(), answers);
-        QCOMPARE(frmResults->Eikona->pixmap().size(), picture);
+        QCOMPARE(frmResults->Eikona->picture().size(), picture);
     }
 
     // A hidden window keeps no backing store; shown again, it is painted
@@ -396,7 +399,7 @@ private slots:
         frmResults->show();
         QVERIFY(QTest::qWaitForWindowExposed(frmResults));
         QCOMPARE(backingStoreShowsWindow(frmResults), QString());
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
     }
 
     void selectionByMouseAndKeys()
@@ -405,7 +408,7 @@ private slots:
         QTableWidget* grid = frmResults->results;
         grid->setFocus();
         QCOMPARE(frmResults->Erotisi->text(), QString("Ποιο είναι το πηνίο;"));
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
 
         // A two-answer question right after a four-answer one.
         pressKey(Qt::Key_Down);
@@ -413,7 +416,7 @@ private slots:
         QCOMPARE(frmResults->Erotisi->text(), QString("Τι σημαίνει QRZ;"));
         QCOMPARE(captions().mid(2), QStringList({"", ""}));
         QCOMPARE(boxColours(), QString("WGWW"));
-        QVERIFY(frmResults->Eikona->pixmap().isNull());
+        QVERIFY(frmResults->Eikona->picture().isNull());
 
         selectRow(5);
         QCOMPARE(frmResults->currentGridRow(), 5);
@@ -430,11 +433,11 @@ private slots:
     void pictureReadAtEveryShowing()
     {
         frmResults->show();
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
         QVERIFY(writePicture(coil(), QSize(50, 20)));
         selectRow(2);
         selectRow(1);
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(50, 20));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(50, 20));
     }
 
     void openedTwiceFromTheMainWindow()
@@ -507,7 +510,7 @@ private slots:
         QCOMPARE(frmResults->gridRowCount(), 1);
         QCOMPARE(frmResults->currentGridRow(), 0);
         QVERIFY(frmResults->Erotisi->text().isEmpty());
-        QVERIFY(frmResults->Eikona->pixmap().isNull());
+        QVERIFY(frmResults->Eikona->picture().isNull());
         QCOMPARE(captions(), QStringList({"", "", "", ""}));
         QCOMPARE(boxColours(), QString("WWWW"));
     }
@@ -596,7 +599,7 @@ private slots:
         auto remove = qScopeGuard([&] { QFile::remove(missing); });
         // A row with a picture first, then the failing one.
         reopen(paper({{"1", ch1, "11", "2", "3"}, {"2", ch4, id, "2", "1"}}));
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
         selectRow(2);
         QCOMPARE(frmResults->results->selectionModel()->selectedRows().value(0).row(), 1);
         const QStringList reports = takeReports();
@@ -605,7 +608,7 @@ private slots:
         // Colours and text of the new row, picture and answers of the last one.
         QCOMPARE(boxColours(), QString("GYWW"));
         QCOMPARE(frmResults->Erotisi->text(), question);
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
         QCOMPARE(captions(), QStringList({"1) Το Α", "2) Το Β", "3) Το Γ", "4) Το Δ"}));
     }
 
@@ -634,12 +637,12 @@ private slots:
         // After an exam of type 4, question 600 is not in the question query.
         dm->selectErotiseis("SELECT * FROM EROTISEISN WHERE KAT1_A=1;");
         frmResults->show();
-        QCOMPARE(frmResults->Eikona->pixmap().size(), QSize(40, 30));
+        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
         pressKey(Qt::Key_Down);
         QCOMPARE(frmResults->currentGridRow(), 2);
         QCOMPARE(boxColours(), QString("WGWW"));
         QVERIFY(frmResults->Erotisi->text().isEmpty());
-        QVERIFY(frmResults->Eikona->pixmap().isNull());
+        QVERIFY(frmResults->Eikona->picture().isNull());
         QCOMPARE(captions(), QStringList({"", "", "", ""}));
     }
 

@@ -335,30 +335,6 @@ class TestRtbank : public QObject
     Q_OBJECT
 
 private slots:
-    void pictureNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("safe");
-        QTest::addRow("plain") << "ohm_series" << true;
-        QTest::addRow("Greek with blank") << "Σχήμα 1" << true;
-        QTest::addRow("dot inside") << "v1.2" << true;
-        QTest::addRow("empty") << "" << false;
-        QTest::addRow("parent") << ".." << false;
-        QTest::addRow("up and over") << "../RT" << false;
-        QTest::addRow("sub folder") << "a/b" << false;
-        QTest::addRow("backslash") << "a\\b" << false;
-        QTest::addRow("absolute") << "/etc/passwd" << false;
-        QTest::addRow("control character") << "a\tb" << false;
-        QTest::addRow("line break") << "a\nb" << false;
-    }
-
-    void pictureNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(bool, safe);
-        QCOMPARE(isSafePictureName(name), safe);
-    }
-
     void buildWritesRowsAndSchema()
     {
         QTemporaryDir dir;
@@ -851,6 +827,20 @@ private slots:
         QTest::addRow("correct longest in 1 of 4")
             << longest(1, true) + longest(2, false) + longest(3, false) + longest(4, false)
             << "longest_share" << QList<int>{};
+        // Values and labels are left out: only word answers count.
+        const auto value = [](int id) {
+            return rtq(id, QStringLiteral("Πόση τάση %1;").arg(id),
+                       {"+Περίπου 12,5 V", "-5 V", "-Το 2", "-1 kV"});
+        };
+        QTest::addRow("longest among words in 2 of 5, values not counted")
+            << longest(1, true) + longest(2, true) + longest(3, false) + longest(4, false) +
+                   longest(5, false) + rtq(6, "Πόσο;", {"+Το 1", "-Το 2", "-Το 3"}) + value(7) +
+                   value(8) + value(9) + value(10)
+            << "longest_share" << QList<int>{1, 2};
+        QTest::addRow("longest among words in 1 of 4, and in four values")
+            << longest(1, true) + longest(2, false) + longest(3, false) + longest(4, false) +
+                   value(5) + value(6) + value(7) + value(8)
+            << "longest_share" << QList<int>{};
 
         const auto noneOrAll = [](int id, const char* answer, bool right) {
             return rtq(id, QStringLiteral("Ερώτηση %1;").arg(id),
@@ -863,6 +853,10 @@ private slots:
             << "none_or_all" << QList<int>{1, 2};
         QTest::addRow("a denial never right")
             << noneOrAll(1, "Δεν έχει καμία επίδραση", false) << "none_or_all" << QList<int>{1};
+        QTest::addRow("nothing needed, never right")
+            << noneOrAll(1, "Δεν χρειάζεται προστασία", false) +
+                   noneOrAll(2, "Δεν υπάρχει κίνδυνος", false)
+            << "none_or_all" << QList<int>{1, 2};
         QTest::addRow("both of them always right")
             << noneOrAll(1, "Και οι δύο", true) + noneOrAll(2, "Τίποτε", true) << "none_or_all"
             << QList<int>{1, 2};
@@ -870,6 +864,52 @@ private slots:
             << noneOrAll(1, "Κανένα από τα παραπάνω", true) + noneOrAll(2, "Καμία", false)
             << "none_or_all" << QList<int>{};
         QTest::addRow("no such answers") << plainQuestions(1) << "none_or_all" << QList<int>{};
+        // Per chapter: right in chapter 1 does not excuse never in chapter 4 (ids from 761).
+        const auto chapterOf = [&](int first, int right) {
+            QByteArray out;
+            for (int k = 0; k < 6; ++k)
+                out += noneOrAll(first + k, k % 2 ? "Κανένα" : "Και τα δύο", k < right);
+            return out;
+        };
+        QTest::addRow("never right in one chapter")
+            << chapterOf(1, 2) + chapterOf(770, 0) << "none_or_all"
+            << QList<int>{770, 771, 772, 773, 774, 775};
+        QTest::addRow("mostly right in one chapter")
+            << chapterOf(1, 2) + chapterOf(770, 4) << "none_or_all"
+            << QList<int>{770, 771, 772, 773, 774, 775};
+        QTest::addRow("sometimes right in every chapter")
+            << chapterOf(1, 2) + chapterOf(770, 1) << "none_or_all" << QList<int>{};
+
+        const auto yesNo = [](int id, const char* text, bool keyedNo) {
+            return rtq(id, QString::fromUtf8(text),
+                       {keyedNo ? "-Ναι, πάντα" : "+Ναι, πάντα",
+                        keyedNo ? "+Όχι, ποτέ" : "-Όχι, ποτέ", "-Μόνο τη νύχτα", "-Μόνο με άδεια"});
+        };
+        QTest::addRow("yes/no keyed no in 4 of 4")
+            << yesNo(720, "Χρειάζεται;", true) + yesNo(721, "Ισχύει;", true) +
+                   yesNo(722, "Γίνεται;", true) + yesNo(723, "Πρέπει;", true)
+            << "yes_no" << QList<int>{720, 721, 722, 723};
+        QTest::addRow("yes/no keyed yes in 5 of 6")
+            << yesNo(720, "Α;", false) + yesNo(721, "Β;", false) + yesNo(722, "Γ;", false) +
+                   yesNo(723, "Δ;", false) + yesNo(724, "Ε;", false) + yesNo(725, "Ζ;", true)
+            << "yes_no" << QList<int>{720, 721, 722, 723, 724};
+        QTest::addRow("every permission keyed no, yes/no balanced")
+            << yesNo(720, "Επιτρέπεται η μουσική;", true) +
+                   yesNo(721, "Επιτρέπεται η κρυπτογράφηση;", true) +
+                   yesNo(722, "Στην Ελλάδα επιτρέπεται η εκπομπή χωρίς διακριτικό;", true) +
+                   yesNo(723, "Επιτρέπεται η διαφήμιση;", true) + yesNo(724, "Α;", false) +
+                   yesNo(725, "Β;", false) + yesNo(726, "Γ;", false) + yesNo(727, "Δ;", false)
+            << "yes_no" << QList<int>{720, 721, 722, 723};
+        QTest::addRow("yes/no keyed no in 3 of 4")
+            << yesNo(720, "Επιτρέπεται Α;", true) + yesNo(721, "Επιτρέπεται Β;", true) +
+                   yesNo(722, "Επιτρέπεται Γ;", true) + yesNo(723, "Επιτρέπεται Δ;", false)
+            << "yes_no" << QList<int>{};
+        QTest::addRow("no answers of the other kind, so not yes/no")
+            << rtq(720, "Α;", {"+Όχι, ποτέ", "-Μόνο τη νύχτα", "-Πάντα"}) +
+                   rtq(721, "Β;", {"+Όχι, ποτέ", "-Μόνο τη νύχτα", "-Πάντα"}) +
+                   rtq(722, "Γ;", {"+Όχι, ποτέ", "-Μόνο τη νύχτα", "-Πάντα"}) +
+                   rtq(723, "Δ;", {"+Όχι, ποτέ", "-Μόνο τη νύχτα", "-Πάντα"})
+            << "yes_no" << QList<int>{};
 
         QTest::addRow("lone no against three yes")
             << rtq(700, "Επιτρέπεται;", {"-Ναι, πάντα", "-Ναι, τη νύχτα", "+Όχι", "-Ναι, με άδεια"})
@@ -923,6 +963,25 @@ private slots:
             << rtq(94, "Πώς συνδέεται το αμπερόμετρο;", {"+Σε σειρά", "-Παράλληλα", "-Στη γη"}) +
                    rtq(325, "Τρεις αντιστάτες συνδέονται σε σειρά. Πόση η συνολική;", ohms)
             << "gives_away" << QList<int>{};
+
+        QTest::addRow("a word of the text in the key only")
+            << rtq(82, "Τι πόλωση έχει μια οριζόντια κεραία δίπολο;",
+                   {"+Οριζόντια", "-Κατακόρυφη", "-Κυκλική", "-Καμία"})
+            << "key_echo" << QList<int>{82};
+        QTest::addRow("another form of the word in the key only")
+            << rtq(98, "Τι είναι ο βρόχος κλειδωμένης φάσης (PLL);",
+                   {"-Φίλτρο αρμονικών", "+Κύκλωμα που κλειδώνει τη συχνότητα ενός ταλαντωτή",
+                    "-Ενισχυτής ισχύος", "-Τύπος κεραίας"})
+            << "key_echo" << QList<int>{98};
+        QTest::addRow("the word in a wrong answer too")
+            << rtq(82, "Τι πόλωση έχει μια οριζόντια κεραία δίπολο;",
+                   {"+Οριζόντια", "-Κατακόρυφη", "-Οριζόντια και κατακόρυφη μαζί", "-Καμία"})
+            << "key_echo" << QList<int>{};
+        QTest::addRow("words every question uses, and a shared beginning only")
+            << rtq(816, "Ποιο είναι το ασφαλές σημείο της ηλεκτρικής γείωσης του σταθμού;",
+                   {"+Ράβδος στο έδαφος του σταθμού, για προστασία από ηλεκτροπληξία",
+                    "-Ο σωλήνας του γκαζιού", "-Το κάγκελο", "-Ο σωλήνας του καλοριφέρ"})
+            << "key_echo" << QList<int>{};
 
         const auto units = [](const char* value) {
             return rtq(
@@ -980,26 +1039,35 @@ private slots:
 
     void reportFigures()
     {
-        // Correct answers at 1, 2, 2, 4 and 1; the longest in three, 1.5 times
-        // the next in two; one "none of the above", the correct one.
+        // Correct answers at 1, 2, 2, 4, 1, 1 and 2; words in all but one,
+        // a value; among the words the longest in four, 1.5 times the next
+        // in three; one "none of the above", the correct one; one yes/no
+        // question, keyed "Όχι".
         const QByteArray source = rtq(1, "Α;", {"+Σωστή", "-Λάθος 1", "-Λάθος 2", "-Λάθος 3"}) +
                                   rtq(2, "Β;", {"-αα", "+ββββ", "-γγγ", "-δ"}) +
                                   rtq(3, "Γ;", {"-αα", "+ββββββ", "-γγγγ", "-δ"}) +
+                                  rtq(4, "Ζ;", {"+10 V", "-5 V"}) +
+                                  rtq(700, "Η;", {"-Ναι", "+Όχι, ποτέ"}) +
                                   rtq(566, "Δ;", {"-Α", "-Β", "-Γ", "+Κανένα από τα παραπάνω"}) +
                                   // An id outside the chapters counts for the whole bank only.
                                   rtq(900, "Ε;", {"+α", "-β"});
         const QJsonObject report = reportOf(source);
         const QJsonObject bank = report[QStringLiteral("bank")].toObject();
-        QCOMPARE(bank[QStringLiteral("questions")].toInt(), 5);
-        QCOMPARE(bank[QStringLiteral("correct_position")].toArray(), (QJsonArray{2, 2, 0, 1}));
-        QCOMPARE(bank[QStringLiteral("correct_longest")].toInt(), 3);
-        QCOMPARE(bank[QStringLiteral("correct_longest_1_5")].toInt(), 2);
+        QCOMPARE(bank[QStringLiteral("questions")].toInt(), 7);
+        QCOMPARE(bank[QStringLiteral("correct_position")].toArray(), (QJsonArray{3, 3, 0, 1}));
+        QCOMPARE(bank[QStringLiteral("word_questions")].toInt(), 6);
+        QCOMPARE(bank[QStringLiteral("correct_longest")].toInt(), 4);
+        QCOMPARE(bank[QStringLiteral("correct_longest_1_5")].toInt(), 3);
+        QCOMPARE(bank[QStringLiteral("yes_no")].toInt(), 1);
+        QCOMPARE(bank[QStringLiteral("yes_no_keyed_no")].toInt(), 1);
         QCOMPARE(bank[QStringLiteral("none_or_all")].toInt(), 1);
         QCOMPARE(bank[QStringLiteral("none_or_all_correct")].toInt(), 1);
         const QJsonArray chapters = report[QStringLiteral("chapters")].toArray();
         QCOMPARE(chapters.size(), 4);
-        QCOMPARE(chapters[0].toObject()[QStringLiteral("questions")].toInt(), 3);
+        QCOMPARE(chapters[0].toObject()[QStringLiteral("questions")].toInt(), 4);
+        QCOMPARE(chapters[0].toObject()[QStringLiteral("word_questions")].toInt(), 3);
         QCOMPARE(chapters[0].toObject()[QStringLiteral("correct_longest")].toInt(), 2);
+        QCOMPARE(chapters[2].toObject()[QStringLiteral("yes_no")].toInt(), 1);
         QCOMPARE(chapters[1].toObject()[QStringLiteral("correct_position")].toArray(),
                  (QJsonArray{0, 0, 0, 1}));
     }

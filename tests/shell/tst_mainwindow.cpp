@@ -1,5 +1,6 @@
 #include "ShellTest.h"
 
+#include "Version.h"
 #include "questionbank/rtdm.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"

@@ -74,11 +74,13 @@ QList<Item> itemsOf(const BankRows& rows)
 
 bool isNoneOrAll(const QString& answer)
 {
-    // "Κανένα", "Όλα", "Και οι δύο", and denials such as "Δεν έχει καμία επίδραση".
+    // "Κανένα", "Όλα", "Και οι δύο", and denials such as "Δεν έχει καμία επίδραση",
+    // "Δεν χρειάζεται" or "Δεν υπάρχει κίνδυνος".
     static const QRegularExpression pattern(
         QStringLiteral("^(?:(?:σε )?(?:κανενα|κανεναν|κανενασ|καμια|κανεισ|τιποτε|τιποτα)|ολα|ολεσ|"
                        "ολοι|και οι|και τα|none|all of|nothing|δεν(?: \\p{L}+){0,3} (?:κανενα|"
-                       "κανεναν|κανενασ|καμια|κανεισ|τιποτε|τιποτα|σημασια))(?=$|[^\\p{L}])"),
+                       "κανεναν|κανενασ|καμια|κανεισ|τιποτε|τιποτα|σημασια)|"
+                       "δεν (?:χρειαζ|υπαρχ)\\p{L}*)(?=$|[^\\p{L}])"),
         QRegularExpression::UseUnicodePropertiesOption);
     return pattern.match(normalisedText(answer)).hasMatch();
 }
@@ -125,6 +127,83 @@ QString formName(Form form)
         break;
     }
     return QStringLiteral("κείμενο");
+}
+
+// "7,07 V", but also "Το 2" or "Περίπου 2,15 dBi": a value or a label, whose
+// length says nothing about whether it is right.
+bool isNumberAnswer(const QString& answer)
+{
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    return formOf(answer) == Form::Number || (answer.contains(digit) && answer.count(u' ') <= 2);
+}
+
+// The correct answer says "Ναι …" or "Όχι …" and another answer the opposite.
+bool isYesNo(const QList<Form>& forms, int correct)
+{
+    if (correct < 0 || (forms[correct] != Form::Yes && forms[correct] != Form::No))
+        return false;
+    const Form other = forms[correct] == Form::Yes ? Form::No : Form::Yes;
+    return forms.contains(other);
+}
+
+bool asksPermission(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("(?<!\\p{L})επιτρεπεται(?!\\p{L})"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    return word.match(normalisedText(text)).hasMatch();
+}
+
+// Words that carry no cue: question words, pronouns and the words nearly every
+// question of an amateur radio bank uses.
+bool isCommonWord(const QString& word)
+{
+    static const QSet<QString> common = [] {
+        QSet<QString> words;
+        for (const QString& w :
+             QStringLiteral("ειναι ποιοσ ποια ποιο ποιεσ ποιοι ποιων ποιασ ποιον ποιουσ οποιοσ "
+                            "οποια οποιο οποιεσ οποιοι οταν επειδη γιατι αυτοσ αυτη αυτο αυτεσ "
+                            "αυτοι αυτα αυτον αυτην αυτων αυτου αυτησ μπορει μπορουν πρεπει ενοσ "
+                            "εναν μιασ στον στην στουσ στισ στων αλλοσ αλλη αλλο αλλεσ αλλοι αλλα "
+                            "μεταξυ συνηθωσ γενικα περιπου παρακατω σχημα σχηματοσ")
+                 .split(u' '))
+            words.insert(w);
+        return words;
+    }();
+    static const QRegularExpression domain(QStringLiteral("^(?:ερασιτεχν|ραδιοερασιτεχν|σταθμ)"));
+    return common.contains(word) || domain.match(word).hasMatch();
+}
+
+// Two forms of one word: a long enough common beginning, so that
+// "κλειδωμένης" meets "κλειδώνει" and "γείωση" meets "γείωσης", but
+// "ηλεκτρικής" does not meet "ηλεκτροπληξία".
+bool sameWord(const QString& a, const QString& b)
+{
+    const qsizetype need = std::max<qsizetype>(5, std::min(a.size(), b.size()) - 3);
+    if (a.size() < need || b.size() < need)
+        return false;
+    return QStringView(a).left(need) == QStringView(b).left(need);
+}
+
+// The words of a text that may give a cue, normalised, with how the text spells them.
+QList<std::pair<QString, QString>> cueWords(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\p{L}+"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QList<std::pair<QString, QString>> words;
+    auto it = word.globalMatch(text);
+    while (it.hasNext()) {
+        const QString shown = it.next().captured();
+        const QString n = normalisedText(shown);
+        if (n.size() >= 5 && !isCommonWord(n))
+            words << std::make_pair(n, shown);
+    }
+    return words;
+}
+
+bool hasWord(const QList<std::pair<QString, QString>>& words, const QString& w)
+{
+    return std::any_of(words.begin(), words.end(),
+                       [&](const auto& x) { return sameWord(x.first, w); });
 }
 
 // A number with its unit, as written in a text.
@@ -348,6 +427,8 @@ public:
         perQuestion();
         longestShare();
         noneOrAll();
+        yesNoSkew(m_yesNo, QStringLiteral("Ερωτήσεις ναι/όχι"));
+        yesNoSkew(m_permission, QStringLiteral("Ερωτήσεις ναι/όχι «Επιτρέπεται…;»"));
         duplicates();
         pairs();
         numberFormats();
@@ -411,14 +492,32 @@ private:
                         next = std::max(next, item.answers[a].size());
                 }
                 const qsizetype length = item.answers[item.correct].size();
+                // Among values and labels the longest is a matter of digits.
+                const bool words = !isNumberAnswer(item.answers[item.correct]);
+                const bool longest = words && length > next;
                 for (ReportFigures* f : std::as_const(figures)) {
                     ++f->questions;
                     ++f->positions[std::min(item.correct, 3)];
-                    f->longest += length > next ? 1 : 0;
-                    f->muchLonger += length > next && length >= 1.5 * next ? 1 : 0;
+                    f->wordQuestions += words ? 1 : 0;
+                    f->longest += longest ? 1 : 0;
+                    f->muchLonger += longest && length >= 1.5 * next ? 1 : 0;
                 }
-                if (length > next)
+                if (longest)
                     m_longestIds[item.chapter] << item.id;
+                QList<Form> forms;
+                for (const QString& a : item.answers)
+                    forms << formOf(a);
+                if (isYesNo(forms, item.correct)) {
+                    const bool no = forms[item.correct] == Form::No;
+                    for (ReportFigures* f : std::as_const(figures)) {
+                        ++f->yesNo;
+                        f->yesNoKeyedNo += no ? 1 : 0;
+                    }
+                    m_yesNo << std::make_pair(item.id, no);
+                    if (asksPermission(item.text))
+                        m_permission << std::make_pair(item.id, no);
+                }
+                keyEcho(item);
             }
             oddForm(item);
             for (const QString& part : QStringList{item.text} + item.answers) {
@@ -432,6 +531,61 @@ private:
                 }
             }
         }
+    }
+
+    // A word of the question that the correct answer repeats and no other
+    // answer does: the candidate picks the answer that sounds like the question.
+    void keyEcho(const Item& item)
+    {
+        const auto key = cueWords(item.answers[item.correct]);
+        QList<std::pair<QString, QString>> wrong;
+        for (int a = 0; a < item.answers.size(); ++a) {
+            if (a != item.correct)
+                wrong << cueWords(item.answers[a]);
+        }
+        QStringList echoed;
+        QStringList seen;
+        for (const auto& [word, shown] : cueWords(item.text)) {
+            if (!hasWord(key, word) || hasWord(wrong, word) || seen.contains(word))
+                continue;
+            seen << word;
+            echoed << QStringLiteral("«%1»").arg(shown);
+        }
+        if (echoed.isEmpty())
+            return;
+        count(&ReportFigures::keyEcho, {item.id});
+        add(ReportFinding::KeyEcho, {item.id},
+            QStringLiteral("Ερώτηση %1: %2 %3 του κειμένου %4 μόνο στη σωστή απάντηση")
+                .arg(item.id)
+                .arg(echoed.size() == 1 ? QStringLiteral("η λέξη") : QStringLiteral("οι λέξεις"),
+                     echoed.join(QStringLiteral(", ")),
+                     echoed.size() == 1 ? QStringLiteral("επαναλαμβάνεται")
+                                        : QStringLiteral("επαναλαμβάνονται")));
+    }
+
+    // Yes/no questions keyed mostly one way: a candidate who always answers
+    // "Όχι" scores without reading them.
+    void yesNoSkew(const QList<std::pair<int, bool>>& group, const QString& what)
+    {
+        if (group.size() < kYesNoMinimum)
+            return;
+        QList<int> no;
+        QList<int> yes;
+        for (const auto& [id, keyedNo] : group)
+            (keyedNo ? no : yes) << id;
+        const QList<int>& most = no.size() >= yes.size() ? no : yes;
+        if (most.size() <= kYesNoShareLimit * group.size())
+            return;
+        add(ReportFinding::YesNo, most,
+            QStringLiteral("%1: %2 από %3 έχουν σωστή απάντηση «%4 …» (%5, όριο %6 %): %7")
+                .arg(what)
+                .arg(most.size())
+                .arg(group.size())
+                .arg(&most == &no ? QStringLiteral("Όχι") : QStringLiteral("Ναι"))
+                .arg(percent(most.size(), group.size()))
+                .arg(std::lround(kYesNoShareLimit * 100))
+                .arg(questionsNamed(most)));
+        m_report.findings.last().chapter = 0;
     }
 
     void oddForm(const Item& item)
@@ -471,15 +625,15 @@ private:
     {
         for (int c = 1; c <= kKefalaiaCount; ++c) {
             const ReportFigures& f = m_report.figures[c];
-            if (f.questions == 0 || f.longest <= kLongestShareLimit * f.questions)
+            if (f.wordQuestions == 0 || f.longest <= kLongestShareLimit * f.wordQuestions)
                 continue;
             add(ReportFinding::LongestShare, m_longestIds[c],
                 QStringLiteral("Κεφάλαιο %1: η σωστή απάντηση είναι η μακρύτερη σε %2 από %3 "
-                               "(%4, όριο %5 %): %6")
+                               "με απάντηση λέξεις (%4, όριο %5 %): %6")
                     .arg(c)
                     .arg(f.longest)
-                    .arg(questionCount(f.questions))
-                    .arg(percent(f.longest, f.questions))
+                    .arg(questionCount(f.wordQuestions))
+                    .arg(percent(f.longest, f.wordQuestions))
                     .arg(std::lround(kLongestShareLimit * 100))
                     .arg(questionsNamed(m_longestIds[c])));
             m_report.findings.last().chapter = c;
@@ -488,6 +642,38 @@ private:
 
     void noneOrAll()
     {
+        QSet<int> warned;
+        for (int c = 1; c <= kKefalaiaCount; ++c) {
+            const ReportFigures& f = m_report.figures[c];
+            if (f.noneOrAll < kNoneOrAllMinimum)
+                continue;
+            const double share = double(f.noneOrAllRight) / f.noneOrAll;
+            if (share >= kNoneOrAllLowShare && share <= kNoneOrAllHighShare)
+                continue;
+            QList<int> ids;
+            for (int id : std::as_const(m_noneOrAllIds)) {
+                if (kefalaioOfId(id) == c)
+                    ids << id;
+            }
+            add(ReportFinding::NoneOrAll, ids,
+                QStringLiteral("Κεφάλαιο %1: απάντηση «κανένα / όλα τα παραπάνω» υπάρχει %2 "
+                               "φορές και είναι η σωστή σε %3 (%4, όριο %5 έως %6 %): %7")
+                    .arg(c)
+                    .arg(f.noneOrAll)
+                    .arg(f.noneOrAllRight)
+                    .arg(percent(f.noneOrAllRight, f.noneOrAll))
+                    .arg(std::lround(kNoneOrAllLowShare * 100))
+                    .arg(std::lround(kNoneOrAllHighShare * 100))
+                    .arg(questionsNamed(ids)));
+            m_report.findings.last().chapter = c;
+            warned.insert(c);
+        }
+        // The whole bank says something of its own only when some of these
+        // answers stand in chapters that have not been warned about.
+        const bool covered = std::all_of(m_noneOrAllIds.begin(), m_noneOrAllIds.end(),
+                                         [&](int id) { return warned.contains(kefalaioOfId(id)); });
+        if (covered)
+            return;
         const ReportFigures& f = whole();
         QString how;
         if (f.noneOrAll > 0 && f.noneOrAllRight == 0)
@@ -640,6 +826,8 @@ private:
     QList<Item> m_items;
     BankReport m_report;
     QList<int> m_noneOrAllIds;
+    QList<std::pair<int, bool>> m_yesNo; // id, keyed "Όχι"
+    QList<std::pair<int, bool>> m_permission;
     std::array<QList<int>, kKefalaiaCount + 1> m_longestIds;
 };
 
@@ -664,9 +852,9 @@ BankReport bankReport(const BankRows& rows)
 
 const char* findingKindName(ReportFinding::Kind kind)
 {
-    static const char* const names[] = {"longest_share", "none_or_all",  "odd_form",
-                                        "duplicate",     "same_numbers", "gives_away",
-                                        "unit_range",    "number_format"};
+    static const char* const names[] = {
+        "longest_share", "none_or_all", "odd_form",      "duplicate", "same_numbers",
+        "gives_away",    "unit_range",  "number_format", "yes_no",    "key_echo"};
     return names[kind];
 }
 
@@ -682,12 +870,16 @@ QString reportText(const BankReport& report)
         out += QStringLiteral("  θέση της σωστής: 1: %1, 2: %2, 3: %3, 4: %4\n")
                    .arg(percent(f.positions[0], f.questions), percent(f.positions[1], f.questions),
                         percent(f.positions[2], f.questions), percent(f.positions[3], f.questions));
-        out += QStringLiteral("  σωστή η μακρύτερη: %1 (%2), τουλάχιστον 1,5 φορά η επόμενη: "
-                              "%3 (%4)\n")
+        out += QStringLiteral("  με απάντηση λέξεις (όχι αριθμό): %1, σωστή η μακρύτερη: %2 (%3), "
+                              "τουλάχιστον 1,5 φορά η επόμενη: %4 (%5)\n")
+                   .arg(f.wordQuestions)
                    .arg(f.longest)
-                   .arg(percent(f.longest, f.questions))
+                   .arg(percent(f.longest, f.wordQuestions))
                    .arg(f.muchLonger)
-                   .arg(percent(f.muchLonger, f.questions));
+                   .arg(percent(f.muchLonger, f.wordQuestions));
+        out += QStringLiteral("  ερωτήσεις ναι/όχι: %1, σωστό το «Όχι»: %2\n")
+                   .arg(f.yesNo)
+                   .arg(f.yesNoKeyedNo);
         out += QStringLiteral("  «κανένα / όλα τα παραπάνω»: %1, σωστές %2\n")
                    .arg(f.noneOrAll)
                    .arg(f.noneOrAllRight);
@@ -697,6 +889,7 @@ QString reportText(const BankReport& report)
                    .arg(f.duplicates)
                    .arg(f.sameNumbers)
                    .arg(f.givesAway);
+        out += QStringLiteral("  λέξη του κειμένου μόνο στη σωστή απάντηση: %1\n").arg(f.keyEcho);
         out += QStringLiteral("  αριθμοί με μονάδα εκτός ορίων: %1, ερωτήσεις με ασυνεπή γραφή "
                               "αριθμών: %2\n")
                    .arg(f.unitRange)
@@ -731,14 +924,18 @@ QByteArray reportJson(const BankReport& report)
         o[QStringLiteral("questions")] = f.questions;
         o[QStringLiteral("correct_position")] =
             QJsonArray{f.positions[0], f.positions[1], f.positions[2], f.positions[3]};
+        o[QStringLiteral("word_questions")] = f.wordQuestions;
         o[QStringLiteral("correct_longest")] = f.longest;
         o[QStringLiteral("correct_longest_1_5")] = f.muchLonger;
+        o[QStringLiteral("yes_no")] = f.yesNo;
+        o[QStringLiteral("yes_no_keyed_no")] = f.yesNoKeyedNo;
         o[QStringLiteral("none_or_all")] = f.noneOrAll;
         o[QStringLiteral("none_or_all_correct")] = f.noneOrAllRight;
         o[QStringLiteral("odd_form")] = f.oddForm;
         o[QStringLiteral("duplicates")] = f.duplicates;
         o[QStringLiteral("same_numbers")] = f.sameNumbers;
         o[QStringLiteral("gives_away")] = f.givesAway;
+        o[QStringLiteral("key_echo")] = f.keyEcho;
         o[QStringLiteral("unit_range")] = f.unitRange;
         o[QStringLiteral("number_format")] = f.numberFormat;
         o[QStringLiteral("without_explanation")] = f.withoutExplanation;
@@ -764,6 +961,7 @@ QByteArray reportJson(const BankReport& report)
     root[QStringLiteral("bank")] = whole;
     root[QStringLiteral("chapters")] = chapters;
     root[QStringLiteral("longest_share_limit")] = kLongestShareLimit;
+    root[QStringLiteral("yes_no_share_limit")] = kYesNoShareLimit;
     root[QStringLiteral("warnings")] = findings;
     QJsonArray unexplained;
     for (int id : report.withoutExplanation)

@@ -12,23 +12,42 @@
 // without knowing the answer. Everything here is a warning; a bank with
 // findings still builds and works.
 
-// Highest share of a chapter's questions whose correct answer may be strictly
-// the longest.
+// Highest share of a chapter's word-answer questions whose correct answer may
+// be strictly the longest. Four answers of like length leave it the longest
+// about one time in four; a writer who adds the qualifying clause to the key
+// only drifts well past that.
 inline constexpr double kLongestShareLimit = 0.30;
+
+// Highest share of yes/no questions that may be keyed the same way ("Ναι" or
+// "Όχι"), counted from kYesNoMinimum such questions up: three to one is the
+// most a candidate who always answers the same way should be able to lean on.
+inline constexpr double kYesNoShareLimit = 0.75;
+inline constexpr int kYesNoMinimum = 4;
+
+// A chapter with at least kNoneOrAllMinimum "none / all of these" answers
+// warns when fewer than kNoneOrAllLowShare or more than kNoneOrAllHighShare of
+// them are the correct one: one in four would be chance among four answers.
+inline constexpr int kNoneOrAllMinimum = 5;
+inline constexpr double kNoneOrAllLowShare = 0.10;
+inline constexpr double kNoneOrAllHighShare = 0.50;
 
 struct ReportFigures
 {
     int chapter = 0;   // 0: the whole bank
     int questions = 0; // questions with one correct answer among two or more
     std::array<int, 4> positions{};
-    int longest = 0;        // correct answer strictly the longest
+    int wordQuestions = 0;  // ... whose correct answer is words, not a number
+    int longest = 0;        // ... of those, correct answer strictly the longest
     int muchLonger = 0;     // ... and at least 1.5 times the next longest
+    int yesNo = 0;          // keyed "Ναι …" or "Όχι …", with the other among the answers
+    int yesNoKeyedNo = 0;   // ... keyed "Όχι …"
     int noneOrAll = 0;      // "none / all of the above / nothing" answers
     int noneOrAllRight = 0; // ... that are the correct one
     int oddForm = 0;        // one answer in another form than the other three
     int duplicates = 0;
     int sameNumbers = 0;
     int givesAway = 0;
+    int keyEcho = 0; // a word of the text repeated in the correct answer only
     int unitRange = 0;
     int numberFormat = 0;
     int withoutExplanation = 0; // questions with no explanation, or an empty one
@@ -45,7 +64,9 @@ struct ReportFinding
         SameNumbers,
         GivesAway,
         UnitRange,
-        NumberFormat
+        NumberFormat,
+        YesNo,
+        KeyEcho
     };
     Kind kind = LongestShare;
     int chapter = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "questionbank/BankExplanations.h"
+#include "questionbank/PicturePath.h"
 
 #include <QList>
 #include <QString>
@@ -40,8 +41,6 @@ struct BankRows
 
 // SOSTO value of the correct answer.
 inline constexpr int kSostoCorrect = -1;
-// Picture name that means "no picture".
-inline constexpr char16_t kNoPicture[] = u"0";
 // Widest texts a source may hold, in characters: what either form of the
 // bank's text columns holds (UTF8 8191, WIN1253 8192).
 inline constexpr int kTextColumnSize = 8191;

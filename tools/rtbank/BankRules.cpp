@@ -25,16 +25,11 @@ BankIssue issue(BankIssue::Kind kind, int questionRow, QString message)
 
 } // namespace
 
-bool isSafePictureName(const QString& name)
+QString unsafePictureNameMessage(const QString& name)
 {
-    if (name.isEmpty() || name.contains(u'/') || name.contains(u'\\') ||
-        name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    return QStringLiteral("το όνομα εικόνας \"%1\" δεν είναι απλό όνομα αρχείου (κενό, «.», «..», "
+                          "ή με '/', '\\' ή χαρακτήρες ελέγχου)")
+        .arg(printableName(name));
 }
 
 QString printableName(const QString& name)
@@ -140,9 +135,7 @@ QList<BankIssue> rowIssues(const BankRows& rows)
 
         if (q.eikona != QStringView(kNoPicture) && !isSafePictureName(q.eikona)) {
             issues << issue(BankIssue::Error, r,
-                            QStringLiteral("το όνομα εικόνας \"%1\" δεν είναι απλό όνομα αρχείου "
-                                           "(κενό, ή με '/', '\\', '..' ή χαρακτήρες ελέγχου)")
-                                .arg(printableName(q.eikona)));
+                            unsafePictureNameMessage(q.eikona));
         }
 
         if (q.erotisi.trimmed().isEmpty())

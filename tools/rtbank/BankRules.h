@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionbank/PicturePath.h"
 #include "rtbank/BankRows.h"
 
 #include <QList>
@@ -21,9 +22,8 @@ struct BankIssue
     QString message;
 };
 
-// A picture name the program may append ".jpg" to and look up in its picture
-// folder: a plain base name, never a path.
-bool isSafePictureName(const QString& name);
+// Why a name isSafePictureName() refuses is refused.
+QString unsafePictureNameMessage(const QString& name);
 
 // The name with control characters made visible, for messages.
 QString printableName(const QString& name);

@@ -235,9 +235,7 @@ private:
     void picture(const QString& name, QuestionRow& question)
     {
         if (name != QStringView(kNoPicture) && !isSafePictureName(name)) {
-            error(QStringLiteral("το όνομα εικόνας \"%1\" δεν είναι απλό όνομα αρχείου (κενό, ή με "
-                                 "'/', '\\', '..' ή χαρακτήρες ελέγχου)")
-                      .arg(printableName(name)));
+            error(unsafePictureNameMessage(name));
         } else if (characterCount(name) > kPictureColumnSize) {
             error(QStringLiteral("το όνομα εικόνας είναι μεγαλύτερο από %1 χαρακτήρες")
                       .arg(kPictureColumnSize));
