@@ -1,11 +1,14 @@
 // Starts like the program does and reports its first paint on stdout:
-//   startup_probe program [exam] [untuned] [trace]
+//   startup_probe program [exam] [untuned] [keepstores] [plainmap] [trace]
 //                                  the program's own start-up code
 //   startup_probe bare [exam] [trace]
 //                                  a bare main window that attaches the same
 //                                  bank the same way (the baseline)
 // With "exam", a whole exam is then taken and reviewed before it ends.
-// "untuned" leaves the allocator as the bare window has it; "trace" reports
+// "untuned" leaves the allocator as the bare window has it, "keepstores" lets
+// hidden windows keep their backing stores, "plainmap" reads the main
+// window's map whole on the GUI thread, as the other windows read pictures;
+// each leaves out one piece of tuning, to weigh it. "trace" reports
 // on stderr the resident memory per stage, and per mapping on the exam
 // window's start screen and at the end.
 #include "exam/ExamSession.h"
@@ -15,6 +18,7 @@
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
+#include "widgets/WindowMemory.h"
 #include "windows/unResults.h"
 #include "windows/unTest.h"
 
@@ -246,6 +250,10 @@ int main(int argc, char** argv)
             window.show();
             code = app.exec();
         } else {
+            if (option("keepstores"))
+                setBackingStoresReleased(false);
+            if (option("plainmap"))
+                TfrmMain::setMapOnWorker(false);
             code = runApplication(app);
         }
     }

@@ -36,6 +36,8 @@ TfrmMain::UrlOpener& urlOpener()
     return opener;
 }
 
+bool mapOnWorker = true;
+
 const QColor clMedGray(160, 160, 164);
 const QColor clSilver(192, 192, 192);
 
@@ -191,6 +193,11 @@ QIcon TfrmMain::imageListIcon(int index)
     return QIcon(QStringLiteral(":/resources/icons/%1.png").arg(QLatin1String(files[index])));
 }
 
+void TfrmMain::setMapOnWorker(bool onWorker)
+{
+    mapOnWorker = onWorker;
+}
+
 void TfrmMain::setUrlOpener(UrlOpener opener)
 {
     urlOpener() =
@@ -287,13 +294,23 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     central->setObjectName(QStringLiteral("ClientArea"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 4, 2, 4);
-    Image1 = new TPicture(central);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(QStringLiteral("Χάρτης των περιοχών κλήσης"));
-    Image1->setMinimumSize(1, 1);
-    Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    Image1->setPictureFile(QStringLiteral(":/resources/map.png"));
-    layout->addWidget(Image1);
+    if (mapOnWorker) {
+        Image1 = new TPicture(central);
+        Image1->setObjectName(QStringLiteral("Image1"));
+        Image1->setAccessibleName(QStringLiteral("Χάρτης των περιοχών κλήσης"));
+        Image1->setMinimumSize(1, 1);
+        Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        Image1->setPictureFile(QStringLiteral(":/resources/map.png"));
+        layout->addWidget(Image1);
+    } else {
+        auto* map = new TImage(central);
+        map->setObjectName(QStringLiteral("Image1"));
+        map->setAccessibleName(QStringLiteral("Χάρτης των περιοχών κλήσης"));
+        map->setMinimumSize(1, 1);
+        map->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+        map->setPictureFile(QStringLiteral(":/resources/map.png"));
+        layout->addWidget(map);
+    }
     setCentralWidget(central);
 
     StatusBar1 = new QStatusBar(this);

@@ -99,6 +99,9 @@ public:
     // Seam for tests: where the regulation document is handed to the desktop.
     using UrlOpener = std::function<bool(const QUrl&)>;
     static void setUrlOpener(UrlOpener opener);
+    // For the benchmarks: windows made after this read their map as a plain
+    // picture control, whole and on the GUI thread, to weigh the worker.
+    static void setMapOnWorker(bool onWorker);
 
 public slots:
     void FormShow();

@@ -6,6 +6,8 @@
 
 namespace {
 
+bool released = true;
+
 class ReleaseWhenHidden : public QObject
 {
 public:
@@ -13,7 +15,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Hide && !event->spontaneous())
+        if (released && event->type() == QEvent::Hide && !event->spontaneous())
             releaseBackingStore(static_cast<QWidget*>(watched));
         return false;
     }
@@ -31,4 +33,9 @@ void releaseBackingStore(QWidget* window)
 void releaseBackingStoreWhenHidden(QWidget* window)
 {
     window->installEventFilter(new ReleaseWhenHidden(window));
+}
+
+void setBackingStoresReleased(bool release)
+{
+    released = release;
 }

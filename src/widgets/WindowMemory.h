@@ -9,3 +9,7 @@ void releaseBackingStore(QWidget* window);
 
 // Does the same each time the window is hidden (not when it is only minimised).
 void releaseBackingStoreWhenHidden(QWidget* window);
+
+// For the benchmarks: whether hidden windows give back their stores (they do
+// unless told otherwise), to weigh what it saves.
+void setBackingStoresReleased(bool release);
