@@ -2,9 +2,7 @@
 // alternating pairs, and reports the time from process start to the first
 // paint, the CPU time and the peak resident memory of each, with the median
 // ratios.
-//   startup_bench PROBE DEMO_IMAGES PAIRS [VARIANT...]
-// With VARIANTs (untuned, keepstores, plainmap), the baseline is the program
-// with those pieces of tuning left out, so the ratios are what they save.
+//   startup_bench PROBE DEMO_IMAGES PAIRS
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,10 +28,7 @@ struct Run
     long maxRssKb = 0;
 };
 
-// A probe's command line after the probe itself: the mode and its options.
-using Mode = std::vector<std::string>;
-
-Run runProbe(const std::string& probe, const std::string& folder, const Mode& mode, bool exam)
+Run runProbe(const std::string& probe, const std::string& folder, const char* mode, bool exam)
 {
     int out[2];
     if (pipe(out) != 0)
@@ -43,8 +38,7 @@ Run runProbe(const std::string& probe, const std::string& folder, const Mode& mo
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    std::vector<std::string> args{probe};
-    args.insert(args.end(), mode.begin(), mode.end());
+    std::vector<std::string> args{probe, mode};
     if (exam)
         args.emplace_back("exam");
     std::vector<char*> argv;
@@ -80,8 +74,7 @@ Run runProbe(const std::string& probe, const std::string& folder, const Mode& mo
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || run.paintMs == 0) {
-        std::fprintf(stderr, "%s %s failed (status %d)\n", mode.back().c_str(), exam ? "exam" : "",
-                     status);
+        std::fprintf(stderr, "%s %s failed (status %d)\n", mode, exam ? "exam" : "", status);
         std::exit(1);
     }
     run.maxRssKb = usage.ru_maxrss;
@@ -102,22 +95,11 @@ double median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROBE DEMO_IMAGES PAIRS [VARIANT...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROBE DEMO_IMAGES PAIRS\n", argv[0]);
         return 2;
     }
     const std::string probe = std::filesystem::absolute(argv[1]);
     const int pairs = std::max(1, std::atoi(argv[3]));
-    const Mode program{"program"};
-    Mode baseline{"bare"};
-    std::string baseName = "bare";
-    if (argc > 4) {
-        baseline = {"program"};
-        baseName.clear();
-        for (int i = 4; i < argc; ++i) {
-            baseline.emplace_back(argv[i]);
-            baseName += (i > 4 ? "+" : "") + std::string(argv[i]);
-        }
-    }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     // The runs write a result file; they work in a copy of the demo folder.
@@ -127,37 +109,37 @@ int main(int argc, char** argv)
 
     for (const bool exam : {false, true}) {
         // One pair to warm the caches, not counted.
-        runProbe(probe, folder, program, exam);
-        runProbe(probe, folder, baseline, exam);
-        std::vector<double> timeRatio, cpuRatio, rssRatio, programMs, baseMs, programCpu, baseCpu,
-            programKb, baseKb;
+        runProbe(probe, folder, "program", exam);
+        runProbe(probe, folder, "bare", exam);
+        std::vector<double> timeRatio, cpuRatio, rssRatio, programMs, bareMs, programCpu, bareCpu,
+            programKb, bareKb;
         for (int i = 0; i < pairs; ++i) {
-            Run ours, base;
+            Run program, bare;
             // Alternate which one goes first.
             if (i % 2 == 0) {
-                ours = runProbe(probe, folder, program, exam);
-                base = runProbe(probe, folder, baseline, exam);
+                program = runProbe(probe, folder, "program", exam);
+                bare = runProbe(probe, folder, "bare", exam);
             } else {
-                base = runProbe(probe, folder, baseline, exam);
-                ours = runProbe(probe, folder, program, exam);
+                bare = runProbe(probe, folder, "bare", exam);
+                program = runProbe(probe, folder, "program", exam);
             }
-            programMs.push_back(ours.paintMs);
-            baseMs.push_back(base.paintMs);
-            programCpu.push_back(ours.cpuMs);
-            baseCpu.push_back(base.cpuMs);
-            programKb.push_back(double(ours.maxRssKb));
-            baseKb.push_back(double(base.maxRssKb));
-            timeRatio.push_back(ours.paintMs / base.paintMs);
-            cpuRatio.push_back(ours.cpuMs / base.cpuMs);
-            rssRatio.push_back(double(ours.maxRssKb) / double(base.maxRssKb));
+            programMs.push_back(program.paintMs);
+            bareMs.push_back(bare.paintMs);
+            programCpu.push_back(program.cpuMs);
+            bareCpu.push_back(bare.cpuMs);
+            programKb.push_back(double(program.maxRssKb));
+            bareKb.push_back(double(bare.maxRssKb));
+            timeRatio.push_back(program.paintMs / bare.paintMs);
+            cpuRatio.push_back(program.cpuMs / bare.cpuMs);
+            rssRatio.push_back(double(program.maxRssKb) / double(bare.maxRssKb));
         }
         const char* what = exam ? "exam" : "first-paint";
-        std::printf("%-12s pairs %d: to first paint %.1f ms vs %s %.1f ms, median ratio %.3f; "
+        std::printf("%-12s pairs %d: to first paint %.1f ms vs bare %.1f ms, median ratio %.3f; "
                     "CPU %.1f ms vs %.1f ms, median ratio %.3f; "
-                    "peak RSS %.1f MB vs %.1f MB, median ratio %.3f\n",
-                    what, pairs, median(programMs), baseName.c_str(), median(baseMs),
-                    median(timeRatio), median(programCpu), median(baseCpu), median(cpuRatio),
-                    median(programKb) / 1024, median(baseKb) / 1024, median(rssRatio));
+                    "peak RSS %.1f MB vs bare %.1f MB, median ratio %.3f\n",
+                    what, pairs, median(programMs), median(bareMs), median(timeRatio),
+                    median(programCpu), median(bareCpu), median(cpuRatio), median(programKb) / 1024,
+                    median(bareKb) / 1024, median(rssRatio));
         std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);

@@ -2,8 +2,6 @@
 # Builds and runs the benchmarks (not part of scripts/test.sh):
 #   scripts/bench.sh            everything; the exam clock takes two minutes
 #   scripts/bench.sh --quick    without the exam clock
-#   scripts/bench.sh --tuning   only start-up and memory, with and without
-#                               each piece of tuning
 # PAIRS (default 11) sets the start-up pairs. Figures go to stdout and to
 # build/bench-results/.
 set -euo pipefail
@@ -11,9 +9,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD="${BUILD_DIR:-$ROOT/build}"
 PAIRS="${PAIRS:-11}"
 QUICK=0
-TUNING=0
 [[ "${1:-}" == "--quick" ]] && QUICK=1
-[[ "${1:-}" == "--tuning" ]] && TUNING=1
 
 "$ROOT/scripts/deps.sh"
 if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
@@ -36,14 +32,6 @@ if [[ $QUICK -eq 1 ]]; then
 fi
 agg=(--benchmark_report_aggregates_only=true)
 
-if [[ $TUNING -eq 1 ]]; then
-  for variant in untuned keepstores plainmap; do
-    echo "== start-up and peak memory against the program without one piece: $variant ($PAIRS pairs)"
-    "$BUILD/bench/startup_bench" "$BUILD/bench/startup_probe" "$BUILD/demo/Images" "$PAIRS" \
-      "$variant" 2>/dev/null | tee "$OUT/tuning-$variant.txt"
-  done
-  exit 0
-fi
 echo "== 1, 2: start-up and peak memory against the bare window ($PAIRS pairs)"
 "$BUILD/bench/startup_bench" "$BUILD/bench/startup_probe" "$BUILD/demo/Images" "$PAIRS" \
   2>/dev/null | tee "$OUT/startup.txt"
