@@ -1,6 +1,7 @@
 // Runs startup_probe as the program and as the bare-window baseline, in
 // alternating pairs, and reports the time from process start to the first
-// paint and the peak resident memory of each, with the median ratios.
+// paint, the CPU time and the peak resident memory of each, with the median
+// ratios.
 //   startup_bench PROBE DEMO_IMAGES PAIRS
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,7 @@ namespace {
 struct Run
 {
     double paintMs = 0;
+    double cpuMs = 0; // the whole run's, user and system
     long maxRssKb = 0;
 };
 
@@ -76,6 +78,8 @@ Run runProbe(const std::string& probe, const std::string& folder, const char* mo
         std::exit(1);
     }
     run.maxRssKb = usage.ru_maxrss;
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    run.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
     return run;
 }
 
@@ -107,7 +111,8 @@ int main(int argc, char** argv)
         // One pair to warm the caches, not counted.
         runProbe(probe, folder, "program", exam);
         runProbe(probe, folder, "bare", exam);
-        std::vector<double> timeRatio, rssRatio, programMs, bareMs, programKb, bareKb;
+        std::vector<double> timeRatio, cpuRatio, rssRatio, programMs, bareMs, programCpu, bareCpu,
+            programKb, bareKb;
         for (int i = 0; i < pairs; ++i) {
             Run program, bare;
             // Alternate which one goes first.
@@ -120,16 +125,22 @@ int main(int argc, char** argv)
             }
             programMs.push_back(program.paintMs);
             bareMs.push_back(bare.paintMs);
+            programCpu.push_back(program.cpuMs);
+            bareCpu.push_back(bare.cpuMs);
             programKb.push_back(double(program.maxRssKb));
             bareKb.push_back(double(bare.maxRssKb));
             timeRatio.push_back(program.paintMs / bare.paintMs);
+            cpuRatio.push_back(program.cpuMs / bare.cpuMs);
             rssRatio.push_back(double(program.maxRssKb) / double(bare.maxRssKb));
         }
         const char* what = exam ? "exam" : "first-paint";
         std::printf("%-12s pairs %d: to first paint %.1f ms vs bare %.1f ms, median ratio %.3f; "
+                    "CPU %.1f ms vs %.1f ms, median ratio %.3f; "
                     "peak RSS %.1f MB vs bare %.1f MB, median ratio %.3f\n",
                     what, pairs, median(programMs), median(bareMs), median(timeRatio),
-                    median(programKb) / 1024, median(bareKb) / 1024, median(rssRatio));
+                    median(programCpu), median(bareCpu), median(cpuRatio), median(programKb) / 1024,
+                    median(bareKb) / 1024, median(rssRatio));
+        std::fflush(stdout);
     }
     std::filesystem::remove_all(folder);
     return 0;

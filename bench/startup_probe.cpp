@@ -1,17 +1,15 @@
 // Starts like the program does and reports its first paint on stdout:
-//   startup_probe program [exam] [untuned] [trace]
+//   startup_probe program [exam] [trace]
 //                                  the program's own start-up code
 //   startup_probe bare [exam] [trace]
 //                                  a bare main window that attaches the same
 //                                  bank the same way (the baseline)
 // With "exam", a whole exam is then taken and reviewed before it ends.
-// "untuned" leaves the allocator as the bare window has it; "trace" reports
-// on stderr the resident memory per stage, and per mapping on the exam
-// window's start screen and at the end.
+// "trace" reports on stderr the resident memory per stage, and per mapping on
+// the exam window's start screen and at the end.
 #include "exam/ExamSession.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
-#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
@@ -222,9 +220,6 @@ int main(int argc, char** argv)
         return false;
     };
     bareWindow = argc > 1 && std::strcmp(argv[1], "bare") == 0;
-    // What the program's own main() does before its application object.
-    if (!bareWindow && !option("untuned"))
-        tuneAllocator();
     takeExam = option("exam");
     std::thread tracer;
     if (option("trace")) {

@@ -1,5 +1,4 @@
 #include "questionbank/FirebirdEnv.h"
-#include "shell/Allocator.h"
 #include "shell/Application.h"
 #include "shell/Startup.h"
 
@@ -7,7 +6,6 @@ int main(int argc, char** argv)
 {
     // Before any thread exists, so that every thread inherits the mask.
     blockTerminationSignals();
-    tuneAllocator();
     // Before the application object: window names go through the locale.
     ensureUtf8CharacterType();
     TApplication app(argc, argv);

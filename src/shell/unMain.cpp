@@ -14,10 +14,8 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScreen>
 #include <QStatusTipEvent>
 #include <QUrl>
@@ -40,150 +38,6 @@ const QColor clMedGray(160, 160, 164);
 const QColor clSilver(192, 192, 192);
 
 } // namespace
-
-TPicture::TPicture(QWidget* parent) : QWidget(parent) {}
-
-TPicture::~TPicture()
-{
-    // The worker posts its end to this object; it must be done first.
-    if (m_reading.valid())
-        m_reading.wait();
-}
-
-void TPicture::setPixmap(const QPixmap& pixmap)
-{
-    takeReading();
-    m_pictureFile.clear();
-    m_pixmap = pixmap;
-    m_size = pixmap.deviceIndependentSize().toSize();
-    update();
-}
-
-void TPicture::setPictureFile(const QString& path)
-{
-    takeReading();
-    m_pixmap = QPixmap();
-    m_pictureFile = path;
-    m_size = QImageReader(path).size();
-    readAtDrawnSize();
-    update();
-}
-
-bool TPicture::takeReading() const
-{
-    if (!m_reading.valid())
-        return false;
-    m_pixmap = QPixmap::fromImage(m_reading.get());
-    // A file that turned out unreadable shows nothing, as an unreadable pixmap does.
-    if (m_pixmap.isNull()) {
-        m_size = QSize();
-        m_pictureFile.clear();
-    }
-    return true;
-}
-
-const QPixmap& TPicture::pixmap() const
-{
-    // A reading under way may be for a size the box had before.
-    takeReading();
-    readAtDrawnSize(true);
-    takeReading();
-    return m_pixmap;
-}
-
-QSize TPicture::wantedSize() const
-{
-    const QSize drawn = pictureRect().size();
-    if (drawn.isEmpty())
-        return {};
-    // Device pixels, but never more than the picture has.
-    const QSize device = (QSizeF(drawn) * devicePixelRatioF()).toSize();
-    return device.width() > m_size.width() || device.height() > m_size.height() ? m_size : device;
-}
-
-void TPicture::readAtDrawnSize(bool evenHidden) const
-{
-    if (m_pictureFile.isEmpty() || m_reading.valid() || (!evenHidden && !isVisible()))
-        return;
-    QSize size = wantedSize();
-    if (size.isEmpty())
-        size = m_size;
-    if (size.isEmpty() || m_pixmap.size() == size)
-        return;
-    auto* target = const_cast<TPicture*>(this);
-    const int reading = ++m_readings;
-    m_reading = std::async(std::launch::async, [target, reading, path = m_pictureFile, size] {
-        QImageReader reader(path);
-        QImage image = reader.read();
-        if (!image.isNull() && image.size() != size) {
-            // Drawn here as the window would draw the whole picture into its
-            // box, so that it looks the same; only the drawn pixels are kept.
-            image.convertTo(QImage::Format_ARGB32_Premultiplied);
-            QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
-            drawn.fill(Qt::transparent);
-            QPainter painter(&drawn);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(drawn.rect(), image);
-            painter.end();
-            image = std::move(drawn);
-        }
-        // Taken up in the event loop; a paint before that waits for it.
-        QMetaObject::invokeMethod(
-            target, [target, reading] { target->readingDone(reading); }, Qt::QueuedConnection);
-        return image;
-    });
-}
-
-QRect TPicture::pictureRect() const
-{
-    if (!m_size.isValid() || m_size.isEmpty())
-        return {};
-    return fittedPictureRect(m_size, size());
-}
-
-QSize TPicture::sizeHint() const
-{
-    return m_size.isValid() && !m_size.isEmpty() ? m_size : QSize();
-}
-
-void TPicture::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    readAtDrawnSize();
-}
-
-void TPicture::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    readAtDrawnSize();
-}
-
-void TPicture::readingDone(int reading)
-{
-    // Another reading may have been started since this one ended.
-    if (reading != m_readings)
-        return;
-    const bool taken = takeReading();
-    // The box may have changed size again while this was read.
-    readAtDrawnSize();
-    if (taken)
-        update();
-}
-
-void TPicture::paintEvent(QPaintEvent*)
-{
-    // The first picture is waited for; after a resize the one held is drawn
-    // scaled until the one at the new size is read.
-    if (m_pixmap.isNull())
-        takeReading();
-    readAtDrawnSize();
-    if (m_pixmap.isNull())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawPixmap(pictureRect(), m_pixmap);
-}
 
 QIcon TfrmMain::imageListIcon(int index)
 {
@@ -287,9 +141,11 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     central->setObjectName(QStringLiteral("ClientArea"));
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(2, 4, 2, 4);
-    Image1 = new TPicture(central);
+    // Centred, scaled down to fit with its aspect ratio kept, never enlarged.
+    Image1 = new TImage(central);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setAccessibleName(QStringLiteral("Χάρτης των περιοχών κλήσης"));
+    Image1->setPlacement(TImage::Placement::Fit);
     Image1->setMinimumSize(1, 1);
     Image1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     Image1->setPictureFile(QStringLiteral(":/resources/map.png"));

@@ -5,64 +5,14 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <functional>
-#include <future>
 
 class QUrl;
-
-// A picture shown centred in its box; a picture larger than the box is scaled
-// down to fit with its aspect ratio kept, a smaller one keeps its own size.
-class TPicture : public QWidget
-{
-    Q_OBJECT
-
-public:
-    explicit TPicture(QWidget* parent = nullptr);
-    ~TPicture() override;
-
-    void setPixmap(const QPixmap& pixmap);
-    // Reads a picture file on a worker thread, so that its decoding overlaps
-    // whatever the program does next, and keeps it only at the size it is
-    // drawn at; a new size is read again. The size comes from the file's
-    // header at once.
-    void setPictureFile(const QString& path);
-    // The picture as held: for a file, already scaled to the drawn size.
-    // Waits for a reading under way.
-    const QPixmap& pixmap() const;
-    // The picture's own size, in device independent pixels.
-    QSize pictureSize() const { return m_size; }
-
-    // Where the picture is drawn at the current size, in widget coordinates.
-    QRect pictureRect() const;
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-
-private:
-    // The size in device pixels the file's picture is wanted at now.
-    QSize wantedSize() const;
-    // Starts reading the file's picture at the drawn size unless it is held
-    // or being read; a hidden box waits for its showing, where its size is
-    // known, unless evenHidden.
-    void readAtDrawnSize(bool evenHidden = false) const;
-    void readingDone(int reading);
-    bool takeReading() const;
-
-    mutable QPixmap m_pixmap;
-    mutable QString m_pictureFile;
-    mutable std::future<QImage> m_reading;
-    mutable int m_readings = 0; // the last reading started
-    mutable QSize m_size;       // device independent
-};
+class TImage;
 
 // The main window: the map, and the five commands shared by the menu and the
 // toolbar. Its closing ends the program.
@@ -88,7 +38,7 @@ public:
     QAction* mnuExit = nullptr;
 
     QToolBar* ToolBar1 = nullptr;
-    TPicture* Image1 = nullptr;
+    TImage* Image1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QLabel* hintPanel = nullptr;
     QLabel* contactPanel = nullptr;

@@ -2,7 +2,6 @@
 
 #include "Version.h"
 #include "widgets/FitText.h"
-#include "widgets/WindowMemory.h"
 
 #include <QKeyEvent>
 
@@ -50,7 +49,6 @@ void setTextColour(QLabel* label, const QColor& colour)
 TAbout::TAbout(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("About"));
-    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Πληροφορίες"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,7 +8,6 @@
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
 #include "widgets/ResultGrid.h"
-#include "widgets/WindowMemory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -86,7 +85,6 @@ constexpr int kCellTextRole = Qt::UserRole;
 TfrmResults::TfrmResults(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("frmResults"));
-    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Λανθασμένες Απαντήσεις"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -13,7 +13,6 @@
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
 #include "widgets/ResultGrid.h"
-#include "widgets/WindowMemory.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -167,7 +166,6 @@ void setWindowColour(QWidget* widget, const QColor& colour)
 TfrmTest::TfrmTest(QWidget* parent) : TDialog(parent)
 {
     setObjectName(QStringLiteral("frmTest"));
-    releaseBackingStoreWhenHidden(this);
     setWindowTitle(QStringLiteral("Προσομοίωση  εξετάσεων άδειας ραδιοερασιτέχνη."));
     setAccessibleName(windowTitle());
     // No title-bar buttons, above other windows.

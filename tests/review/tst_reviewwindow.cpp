@@ -387,21 +387,6 @@ private slots:
         QCOMPARE(frmResults->Eikona->picture().size(), picture);
     }
 
-    // A hidden window keeps no backing store; shown again, it is painted
-    // whole, the question of its first row included.
-    void backingStoreAfterHiding()
-    {
-        frmResults->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frmResults));
-        QCOMPARE(backingStoreShowsWindow(frmResults), QString());
-        frmResults->close();
-        QCOMPARE(backingStoreReleased(frmResults), QString());
-        frmResults->show();
-        QVERIFY(QTest::qWaitForWindowExposed(frmResults));
-        QCOMPARE(backingStoreShowsWindow(frmResults), QString());
-        QCOMPARE(frmResults->Eikona->picture().size(), QSize(40, 30));
-    }
-
     void selectionByMouseAndKeys()
     {
         frmResults->show();

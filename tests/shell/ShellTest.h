@@ -120,18 +120,6 @@ inline int modalOffCentre(QWidget* window, QWidget* mainWindow)
            (frame.height() < area.height() ? qAbs(off.y()) : qAbs(frame.top() - area.top()));
 }
 
-// Where a hidden window has given back its backing store, an empty text; else
-// what is wrong.
-inline QString backingStoreReleased(QWidget* window)
-{
-    if (window->isVisible())
-        return "the window is visible";
-    const QSize size = window->backingStore() ? window->backingStore()->size() : QSize();
-    return size.width() * size.height() <= 1
-               ? QString()
-               : QString("store of %1 x %2 pixels").arg(size.width()).arg(size.height());
-}
-
 // Lets a shown window paint as it does on its own and compares its backing
 // store with the window drawn afresh; an empty text where they agree.
 inline QString backingStoreShowsWindow(QWidget* window)
