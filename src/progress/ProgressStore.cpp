@@ -439,13 +439,14 @@ public:
     explicit WriteStatements(const QSqlDatabase& db)
         : m_findQuestion(db), m_addQuestion(db), m_moveBox(db)
     {
-        m_fine = prepare(m_findQuestion,
-                         QStringLiteral("SELECT id FROM questions WHERE bank_id = ? AND hash = ?")) &&
-                 prepare(m_addQuestion,
-                         QStringLiteral("INSERT INTO questions (bank_id, chapter, hash, text, "
-                                        "picture, answer1, answer2, answer3, answer4, correct) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
-                 prepare(m_moveBox, QString::fromLatin1(kMoveBoxSql));
+        m_fine =
+            prepare(m_findQuestion,
+                    QStringLiteral("SELECT id FROM questions WHERE bank_id = ? AND hash = ?")) &&
+            prepare(m_addQuestion,
+                    QStringLiteral("INSERT INTO questions (bank_id, chapter, hash, text, "
+                                   "picture, answer1, answer2, answer3, answer4, correct) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
+            prepare(m_moveBox, QString::fromLatin1(kMoveBoxSql));
     }
     ~WriteStatements()
     {
@@ -459,10 +460,7 @@ public:
     const QSqlError& error() const { return m_error; }
 
     // The caller's own statements are finished by their destruction.
-    bool prepare(QSqlQuery& query, const QString& sql)
-    {
-        return ok(query, query.prepare(sql));
-    }
+    bool prepare(QSqlQuery& query, const QString& sql) { return ok(query, query.prepare(sql)); }
 
     // Each statement with its values bound in column order.
     bool run(QSqlQuery& query, const QVariantList& values)
@@ -488,8 +486,8 @@ public:
             row = m_findQuestion.value(0).toLongLong();
         } else if (m_fine) {
             run(m_addQuestion, {q.erotisiAA, q.kefalaio, hash, text(q.erotisi), text(q.eikona),
-                                text(q.apantiseis[0]), text(q.apantiseis[1]),
-                                text(q.apantiseis[2]), text(q.apantiseis[3]), q.sosto});
+                                text(q.apantiseis[0]), text(q.apantiseis[1]), text(q.apantiseis[2]),
+                                text(q.apantiseis[3]), q.sosto});
             row = m_addQuestion.lastInsertId().toLongLong();
         }
         m_findQuestion.finish();
@@ -560,9 +558,8 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
             questionRows.push_back(w.versionRow(q, m_questionRows, newRows));
         qint64 examRow = 0;
         if (w.run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
-                            static_cast<int>(exam.questions.size()), exam.correct,
-                            exam.percentage, exam.passed ? 1 : 0, exam.clockSeconds,
-                            endName(exam.endedBy)})) {
+                            static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
+                            exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy)})) {
             examRow = addExam.lastInsertId().toLongLong();
             step(WriteStep::ExamWritten);
         }
@@ -622,10 +619,9 @@ ProgressStore::Attempt ProgressStore::writePractice(const PracticeRecord& answer
 ProgressStore::Attempt ProgressStore::writeBookmark(int erotisiAA, bool on)
 {
     QSqlQuery query(connection());
-    const bool done =
-        on ? query.prepare(QStringLiteral(
-                 "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)"))
-           : query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?"));
+    const bool done = on ? query.prepare(QStringLiteral(
+                               "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)"))
+                         : query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?"));
     if (!done)
         return classify(query.lastError());
     query.bindValue(0, erotisiAA);

@@ -11,8 +11,8 @@
 
 #include <deque>
 #include <functional>
-#include <variant>
 #include <sys/types.h>
+#include <variant>
 
 // The progress store beside the result sheet, spelled as the data tails are.
 inline constexpr char16_t kProgressStoreTail[] = u"\\Images\\Proodos.db";

@@ -83,8 +83,8 @@ QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
             ids.push_back(q->erotisiAA);
     }
     std::shuffle(ids.begin(), ids.end(), random);
-    const int wanted = choice.count > 0 ? std::min(choice.count, kPracticeRoundCapacity)
-                                        : kPracticeRoundCapacity;
+    const int wanted =
+        choice.count > 0 ? std::min(choice.count, kPracticeRoundCapacity) : kPracticeRoundCapacity;
     if (static_cast<int>(ids.size()) > wanted)
         ids.resize(static_cast<size_t>(wanted));
     return QList<int>(ids.begin(), ids.end());
@@ -120,8 +120,8 @@ std::array<ChapterTally, 5> roundTally(const ExamSession& session)
         const TErotisi& slot = session.Erotiseis[k];
         if (!slot.Confirmed)
             continue;
-        ChapterTally& t =
-            tally[static_cast<size_t>(slot.Kefalaio >= 1 && slot.Kefalaio <= 4 ? slot.Kefalaio : 0)];
+        ChapterTally& t = tally[static_cast<size_t>(
+            slot.Kefalaio >= 1 && slot.Kefalaio <= 4 ? slot.Kefalaio : 0)];
         if (slot.Epilogi != 0 && answeredCorrectly(slot))
             ++t.right;
         else

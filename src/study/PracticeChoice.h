@@ -39,10 +39,10 @@ enum class PracticeFilter
 // The candidate's choice of questions for a round.
 struct PracticeChoice
 {
-    int examType = 0;    // 1 to 4: that exam type's set; 0: the whole bank
-    QSet<int> chapters;  // chapters 1 to 4 to take questions from
+    int examType = 0;   // 1 to 4: that exam type's set; 0: the whole bank
+    QSet<int> chapters; // chapters 1 to 4 to take questions from
     PracticeFilter filter = PracticeFilter::All;
-    int count = 10;      // 10, 20, 50, or 0 for all
+    int count = 10; // 10, 20, 50, or 0 for all
 };
 
 // A round is one session, whose slot table holds at most this many questions.

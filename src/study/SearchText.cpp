@@ -44,9 +44,8 @@ QList<int> SearchIndex::find(const QString& query) const
     for (const Entry& e : m_entries) {
         if (isNumber && e.erotisiAA == id)
             continue;
-        const bool all = std::all_of(words.cbegin(), words.cend(), [&](const QString& w) {
-            return e.folded.contains(w);
-        });
+        const bool all = std::all_of(words.cbegin(), words.cend(),
+                                     [&](const QString& w) { return e.folded.contains(w); });
         if (all)
             found << e.erotisiAA;
     }

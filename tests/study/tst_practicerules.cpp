@@ -66,8 +66,8 @@ private slots:
         QTest::addColumn<QByteArray>("zone");
         QTest::addColumn<bool>("due");
         const QByteArray athens = "Europe/Athens";
-        QTest::addRow("box 0 is never due") << 0 << QDateTime() << utc(2026, 5, 1, 12) << athens
-                                            << false;
+        QTest::addRow("box 0 is never due")
+            << 0 << QDateTime() << utc(2026, 5, 1, 12) << athens << false;
         QTest::addRow("box 1 due the same day")
             << 1 << utc(2026, 5, 1, 8) << utc(2026, 5, 1, 9) << athens << true;
         QTest::addRow("box 2 not yet the same day")
@@ -119,10 +119,9 @@ private slots:
             << QList<int>{} << QList<int>{1} << int(PracticeFilter::NeverAnswered) << 0
             << QList<int>{3, 4};
         QTest::addRow("answered wrong before")
-            << QList<int>{} << all << int(PracticeFilter::AnsweredWrong) << 0
-            << QList<int>{2, 5};
-        QTest::addRow("bookmarked") << QList<int>{} << all << int(PracticeFilter::Bookmarked) << 0
-                                    << QList<int>{3, 10};
+            << QList<int>{} << all << int(PracticeFilter::AnsweredWrong) << 0 << QList<int>{2, 5};
+        QTest::addRow("bookmarked")
+            << QList<int>{} << all << int(PracticeFilter::Bookmarked) << 0 << QList<int>{3, 10};
         QTest::addRow("due") << QList<int>{} << all << int(PracticeFilter::Due) << 0
                              << QList<int>{2, 5};
         QTest::addRow("nothing fits: empty")
@@ -141,11 +140,11 @@ private slots:
         QFETCH(QList<int>, expected);
         const QDateTime now = utc(2026, 6, 10, 12);
         QHash<int, QuestionStudy> study;
-        study[1] = {2, now.addDays(-0), 3, 0, false};  // box 2 answered today: not due
-        study[2] = {1, now.addDays(-1), 1, 1, false};  // wrong before, box 1: due
-        study[3].bookmarked = true;                     // never answered, bookmarked
-        study[5] = {1, now.addDays(-2), 0, 1, false};  // wrong, due
-        study[6] = {3, now.addDays(-2), 2, 0, false};  // box 3 after 2 days: not due
+        study[1] = {2, now.addDays(-0), 3, 0, false}; // box 2 answered today: not due
+        study[2] = {1, now.addDays(-1), 1, 1, false}; // wrong before, box 1: due
+        study[3].bookmarked = true;                   // never answered, bookmarked
+        study[5] = {1, now.addDays(-2), 0, 1, false}; // wrong, due
+        study[6] = {3, now.addDays(-2), 2, 0, false}; // box 3 after 2 days: not due
         study[7] = {5, now.addDays(-3), 5, 0, false};
         study[8] = {4, now.addDays(-1), 4, 0, false};
         study[9] = {2, now.addDays(-0), 1, 0, false};
@@ -186,9 +185,9 @@ private slots:
         choice.chapters = {1};
         choice.count = count;
         std::mt19937 random(3);
-        const QList<int> ids = choosePractice(practicePool(bank, nullptr), {}, choice,
-                                              QDateTime::currentDateTimeUtc(), QTimeZone::utc(),
-                                              random);
+        const QList<int> ids =
+            choosePractice(practicePool(bank, nullptr), {}, choice, QDateTime::currentDateTimeUtc(),
+                           QTimeZone::utc(), random);
         QCOMPARE(ids.size(), expected);
         QCOMPARE(QSet<int>(ids.cbegin(), ids.cend()).size(), expected); // no question twice
     }
@@ -230,10 +229,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("folded");
-        QTest::addRow("tonos and capitals") << "Κεραία" << "κεραια";
-        QTest::addRow("dialytika with tonos") << "ΠΡΩΤΕΪΝΗ προϊόν ΐ" << "πρωτεινη προιον ι";
-        QTest::addRow("final sigma") << "Σύστημας" << "συστημασ";
-        QTest::addRow("latin and digits kept") << "SWR 1:1" << "swr 1:1";
+        QTest::addRow("tonos and capitals") << "Κεραία"
+                                            << "κεραια";
+        QTest::addRow("dialytika with tonos") << "ΠΡΩΤΕΪΝΗ προϊόν ΐ"
+                                              << "πρωτεινη προιον ι";
+        QTest::addRow("final sigma") << "Σύστημας"
+                                     << "συστημασ";
+        QTest::addRow("latin and digits kept") << "SWR 1:1"
+                                               << "swr 1:1";
     }
 
     void folding()

@@ -1,7 +1,7 @@
 #include "../progress/SampleExam.h"
 #include "progress/ProgressStore.h"
-#include "progress/StudyRecords.h"
 #include "progress/QuestionVersion.h"
+#include "progress/StudyRecords.h"
 #include "study/Repetition.h"
 #include "testutil/FixtureDb.h"
 
@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-
 
 // The store's second format on real SQLite files: practice answers, boxes,
 // bookmarks, the migration of a first-format store, and the readings.
@@ -81,8 +80,8 @@ private:
                     q.prepare("INSERT OR IGNORE INTO questions (bank_id, chapter, hash, text, "
                               "picture, answer1, answer2, answer3, answer4, correct) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                    const QVariantList qv = {r.erotisiAA,    r.kefalaio,      hash,
-                                             r.erotisi,      r.eikona,        r.apantiseis[0],
+                    const QVariantList qv = {r.erotisiAA,     r.kefalaio,      hash,
+                                             r.erotisi,       r.eikona,        r.apantiseis[0],
                                              r.apantiseis[1], r.apantiseis[2], r.apantiseis[3],
                                              r.sosto};
                     for (int i = 0; i < qv.size(); ++i)
@@ -90,9 +89,9 @@ private:
                     QVERIFY(q.exec());
                     q.prepare("INSERT INTO answers SELECT ?, ?, id, ?, ?, ?, ?, ? FROM questions "
                               "WHERE bank_id = ? AND hash = ?");
-                    const QVariantList av = {examId,      r.position,     r.epilogi,
-                                             r.sosto,     r.confirmed ? 1 : 0, r.secondsShown,
-                                             r.timesShown, r.erotisiAA,    hash};
+                    const QVariantList av = {examId,       r.position,          r.epilogi,
+                                             r.sosto,      r.confirmed ? 1 : 0, r.secondsShown,
+                                             r.timesShown, r.erotisiAA,         hash};
                     for (int i = 0; i < av.size(); ++i)
                         q.bindValue(i, av[i]);
                     QVERIFY(q.exec());
@@ -177,7 +176,8 @@ private slots:
 
     void boxesFollowTheAnswers_data()
     {
-        QTest::addColumn<QString>("answers"); // p/P practice wrong/right, e/E exam, u exam unanswered
+        QTest::addColumn<QString>(
+            "answers"); // p/P practice wrong/right, e/E exam, u exam unanswered
         QTest::addColumn<int>("box");
         QTest::addRow("practice right") << "P" << 1;
         QTest::addRow("practice up to five") << "PPPPPPP" << 5;
@@ -222,7 +222,8 @@ private slots:
         QCOMPARE(h.box, box);
         QCOMPARE(h.right, int(answers.count(u'P') + answers.count(u'E')));
         QCOMPARE(h.wrong, int(answers.count(u'p') + answers.count(u'e')));
-        QCOMPARE(h.lastAnswered, t0.addSecs(60 * (answers.size() - 1 - (answers.endsWith(u'u') ? 1 : 0))));
+        QCOMPARE(h.lastAnswered,
+                 t0.addSecs(60 * (answers.size() - 1 - (answers.endsWith(u'u') ? 1 : 0))));
     }
 
     // Two copies of the program, each with its own connection, answering the
