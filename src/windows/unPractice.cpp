@@ -92,7 +92,7 @@ TfrmPractice::TfrmPractice(QWidget* parent) : TDialog(parent)
     for (int k = 1; k <= kKefalaiaCount; ++k) {
         auto* item = new QListWidgetItem(kefalaioTitle(k), lstChapters);
         item->setData(Qt::UserRole, k);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);
     }
     lstChapters->setMaximumHeight(120);
@@ -217,6 +217,8 @@ void TfrmPractice::FormShow()
     lblChoice->clear();
     sourceChanged();
     setPage(ChooserPage);
+    // The keyboard reaches every chapter from the first (Space checks, arrows move).
+    lstChapters->setCurrentRow(0);
     cmbSource->setFocus();
 }
 

@@ -58,11 +58,6 @@ QString bankSql()
     return sql;
 }
 
-QPushButton* pushButton(QWidget* w, const char* name)
-{
-    return w->findChild<QPushButton*>(QLatin1String(name));
-}
-
 void key(QWidget* window, Qt::Key k)
 {
     QWidget* target = QApplication::focusWidget() && QApplication::focusWidget()->window() == window
@@ -222,6 +217,26 @@ private slots:
         QVERIFY(m_practice->isVisible());
         key(m_practice.get(), Qt::Key_Escape);
         QVERIFY(!m_practice->isVisible());
+    }
+
+    // The chooser with the keyboard alone: Tab, arrows, Space.
+    void chooserWithTheKeys()
+    {
+        openPractice();
+        // As a new window has it: every chapter, all questions, ten.
+        choose(0, {1, 2, 3, 4}, 0, 0);
+        m_practice->activateWindow();
+        m_practice->cmbSource->setFocus();
+        for (Qt::Key k :
+             {Qt::Key_Tab, Qt::Key_Space, Qt::Key_Down, Qt::Key_Down, Qt::Key_Space, Qt::Key_Down,
+              Qt::Key_Space, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Space})
+            key(m_practice.get(), k);
+        QCOMPARE(m_practice->page(), TfrmPractice::RoundPage);
+        QCOMPARE(m_practice->Session.ErotiseisCount, 10);
+        for (int k = 1; k <= 10; ++k)
+            QCOMPARE(m_practice->Session.Erotiseis[k].Kefalaio, 2);
+        key(m_practice.get(), Qt::Key_Escape);
+        m_practice->hide();
     }
 
     void escapeKeepsTheAnswersGiven()
