@@ -1093,7 +1093,6 @@ done
 sleep 0.5
 after=$(practised)
 ((after - before == 10)) || fail "$((after - before)) practice answers of chapter 2 in the store, not 10"
-keep "$PRACTICE" practice-summary
 key "$PRACTICE" Escape
 expect_closed "Εξάσκηση"
 window_shown "$MAIN_TITLE" || fail "the main window closed with the practice window"
