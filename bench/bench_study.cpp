@@ -22,6 +22,18 @@
 
 namespace {
 
+// The two working folders: a copy of the demo folder and the generated bank's.
+QString g_demoFolder;
+QString g_bigFolder;
+
+// Attaches the bank of folder, as the main window does at its showing.
+void useFolder(const QString& folder)
+{
+    dm->disconnectBank();
+    QDir::setCurrent(folder);
+    dm->connectBank();
+}
+
 void pressKey(QWidget* window, Qt::Key key)
 {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
@@ -33,6 +45,7 @@ void pressKey(QWidget* window, Qt::Key key)
 // and times the Enter that brings the next.
 void BM_PracticeNextAfterEnter(benchmark::State& state)
 {
+    useFolder(g_demoFolder);
     auto* window = new TfrmPractice;
     window->show();
     window->cmbCount->setCurrentIndex(window->cmbCount->count() - 1); // all
@@ -87,6 +100,7 @@ QString bigBankSql()
 // the list is filled and the first result shown.
 void BM_SearchKeystroke(benchmark::State& state)
 {
+    useFolder(g_bigFolder);
     auto* window = new TfrmSearch;
     window->show();
     const QString typed = QStringLiteral("κεραια τ");
@@ -104,6 +118,7 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(10);
 // filled with all 1,000.
 void BM_SearchKeystrokeEveryQuestion(benchmark::State& state)
 {
+    useFolder(g_bigFolder);
     auto* window = new TfrmSearch;
     window->show();
     int i = 0;
@@ -123,27 +138,20 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const FirebirdEngine engine;
     benchmark::Initialize(&argc, argv);
-    {
-        // The practice on the demo bank, its store in the demo copy.
-        const auto folder = enterDemoCopy();
-        createWindowSet();
-        dm->connectBank();
-        benchmark::RunSpecifiedBenchmarks("BM_Practice.*");
-        destroyWindowSet();
+    QTemporaryDir big;
+    const QString error = makeBankFolder(big.path(), bigBankSql());
+    if (!error.isEmpty()) {
+        qCritical("The 1,000-question bank was not made: %s", qPrintable(error));
+        return 1;
     }
-    {
-        QTemporaryDir big;
-        const QString error = makeBankFolder(big.path(), bigBankSql());
-        if (!error.isEmpty()) {
-            qCritical("The 1,000-question bank was not made: %s", qPrintable(error));
-            return 1;
-        }
-        QDir::setCurrent(big.path());
-        createWindowSet();
-        dm->connectBank();
-        benchmark::RunSpecifiedBenchmarks("BM_Search.*");
-        destroyWindowSet();
-    }
+    g_bigFolder = big.path();
+    // The practice's answers go to the store of the demo copy.
+    const auto demo = enterDemoCopy();
+    g_demoFolder = QDir::currentPath();
+    createWindowSet();
+    dm->connectBank();
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    destroyWindowSet();
     return 0;
 }
