@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -205,6 +206,17 @@ void TfrmPractice::showEvent(QShowEvent* event)
     TDialog::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+}
+
+void TfrmPractice::hideEvent(QHideEvent* event)
+{
+    TDialog::hideEvent(event);
+    // Closed by the window's close button in a round: the round ends as with
+    // Escape (its answers are kept already) and its clock stops.
+    if (!event->spontaneous()) {
+        Session.end(ExamEnd::Escape);
+        Timer1.stop();
+    }
 }
 
 void TfrmPractice::FormShow()
@@ -410,8 +422,6 @@ void TfrmPractice::reject()
         showSummary();
         return;
     }
-    Session.end(ExamEnd::Escape);
-    Timer1.stop();
     QDialog::reject();
 }
 
