@@ -754,11 +754,14 @@ ProgressStore::Outcome ProgressStore::drain()
             if (m_waitingSinceMs < 0)
                 m_waitingSinceMs = QDateTime::currentMSecsSinceEpoch();
             else if (QDateTime::currentMSecsSinceEpoch() - m_waitingSinceMs >= kBusyNoticeAfterMs)
-                m_notices.report(ProgressNotices::Kind::Busy,
-                                 QStringLiteral("Το αρχείο προόδου %1 χρησιμοποιείται από άλλο "
-                                                "αντίγραφο του προγράμματος. Η εξέταση θα "
-                                                "καταγραφεί μόλις ελευθερωθεί.")
-                                     .arg(native(m_path)));
+                m_notices.report(
+                    ProgressNotices::Kind::Busy,
+                    QStringLiteral("Το αρχείο προόδου %1 χρησιμοποιείται από άλλο "
+                                   "αντίγραφο του προγράμματος. %2 θα "
+                                   "καταγραφεί μόλις ελευθερωθεί.")
+                        .arg(native(m_path), std::holds_alternative<ExamRecord>(m_pending.front())
+                                                 ? QStringLiteral("Η εξέταση")
+                                                 : QStringLiteral("Η απάντηση της εξάσκησης")));
             m_retry.start(m_retryDelayMs);
             m_retryDelayMs = qMin(m_retryDelayMs * 2, kLongestRetryMs);
             return Outcome::Pending;
