@@ -1087,7 +1087,19 @@ sleep 0.5
 for i in $(seq 10); do
   key "$PRACTICE" 1 Return
   sleep 0.2
-  ((i == 1)) && keep "$PRACTICE" practice-verdict
+  if ((i == 1)); then
+    # Judged at once: the correct answer green as in the review window (the
+    # word beside it is checked offscreen).
+    for _ in $(seq 15); do
+      green=$(convert "x:$PRACTICE" -alpha off -depth 8 -format %c histogram:info:- |
+        awk '{ line = $0; gsub(/ /, "", line) } line ~ /\(0,128,0\)/ { sub(":", "", $1); n += $1 }
+          END { print n + 0 }')
+      ((green > 2000)) && break
+      sleep 0.2
+    done
+    ((green > 2000)) || fail "no answer turned green when the first answer was judged ($green pixels)"
+    keep "$PRACTICE" practice-verdict
+  fi
   key "$PRACTICE" Return
 done
 sleep 0.5
