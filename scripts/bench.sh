@@ -44,3 +44,6 @@ echo "== 4, 5, 6: question display, review window, exam clock"
 echo "== 7: progress store: recording an exam, first opening, the bank's questions"
 "$BUILD/bench/bench_progress" "${agg[@]}" \
   --benchmark_out="$OUT/progress.json" --benchmark_out_format=json
+echo "== 8: study windows: the next practice question, a search keystroke over 1,000 questions"
+"$BUILD/bench/bench_study" "${agg[@]}" \
+  --benchmark_out="$OUT/study.json" --benchmark_out_format=json

@@ -50,3 +50,12 @@ struct ExamRecord
 // The store's name of each way an exam ends ("clock", "last_confirmation",
 // "escape").
 QString endName(ExamRecord::End end);
+
+// One answer of a practice round, recorded when it is judged. The question's
+// fields as in an exam; epilogi is the marked answer, secondsShown the time
+// the question was on screen until then.
+struct PracticeRecord
+{
+    QDateTime answered; // UTC
+    RecordedQuestion question;
+};

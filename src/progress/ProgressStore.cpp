@@ -66,8 +66,44 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " PRIMARY KEY (exam_id, position)) WITHOUT ROWID",
         "CREATE INDEX answers_by_question ON answers (question_id)",
     },
+    // 1 -> 2: practice answers, repetition boxes, bookmarks. The boxes of the
+    // exams already kept are filled after these (fillBoxesFromExams).
+    {
+        "CREATE TABLE practice_answers ("
+        " id INTEGER PRIMARY KEY,"
+        " answered TEXT NOT NULL,"
+        " question_id INTEGER NOT NULL REFERENCES questions (id),"
+        " marked INTEGER NOT NULL CHECK (marked BETWEEN 0 AND 4),"
+        " correct INTEGER NOT NULL CHECK (correct BETWEEN 0 AND 4),"
+        " seconds INTEGER NOT NULL)",
+        "CREATE INDEX practice_answers_by_question ON practice_answers (question_id)",
+        "CREATE TABLE boxes ("
+        " question_id INTEGER PRIMARY KEY REFERENCES questions (id),"
+        " box INTEGER NOT NULL CHECK (box BETWEEN 1 AND 5),"
+        " last_answered TEXT NOT NULL)",
+        "CREATE TABLE bookmarks ("
+        " bank_id INTEGER PRIMARY KEY,"
+        " added TEXT NOT NULL)",
+    },
 };
-static_assert(ProgressStore::kFormatVersion == 1, "one list of statements per version");
+static_assert(ProgressStore::kFormatVersion == 2, "one list of statements per version");
+
+// The box of an answered question in one statement, so that two copies of
+// the program writing at once lose no step: a wrong answer (third value 0)
+// puts it in box 1, a right one moves it up one box, up to 5. Values: the
+// question's row, the time answered, whether the answer was right.
+constexpr char kMoveBoxSql[] =
+    "INSERT INTO boxes (question_id, box, last_answered) VALUES (?, 1, ?) "
+    "ON CONFLICT (question_id) DO UPDATE SET "
+    "box = CASE WHEN ? THEN min(box + 1, 5) ELSE 1 END, "
+    "last_answered = excluded.last_answered";
+
+// The exams' answers in the order they were given, for the boxes of a store
+// made before there were boxes.
+constexpr char kExamAnswersInOrderSql[] =
+    "SELECT a.question_id, e.ended, a.marked = a.correct FROM answers a "
+    "JOIN exams e ON e.id = a.exam_id WHERE a.marked <> 0 "
+    "ORDER BY e.ended, e.id, a.position";
 
 int primaryCode(const QSqlError& error)
 {
@@ -101,6 +137,32 @@ bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
         return false;
     *device = st.st_dev;
     *inode = st.st_ino;
+    return true;
+}
+
+// Replays the answers of the exams already kept through the box statement.
+bool fillBoxesFromExams(const QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery answers(db);
+    QSqlQuery move(db);
+    if (!answers.exec(QString::fromLatin1(kExamAnswersInOrderSql)) ||
+        !move.prepare(QString::fromLatin1(kMoveBoxSql))) {
+        *error = answers.lastError().isValid() ? answers.lastError() : move.lastError();
+        return false;
+    }
+    while (answers.next()) {
+        move.bindValue(0, answers.value(0));
+        move.bindValue(1, answers.value(1));
+        move.bindValue(2, answers.value(2));
+        if (!move.exec()) {
+            *error = move.lastError();
+            return false;
+        }
+    }
+    if (answers.lastError().isValid()) {
+        *error = answers.lastError();
+        return false;
+    }
     return true;
 }
 
@@ -307,6 +369,11 @@ ProgressStore::Attempt ProgressStore::migrate()
             if (!query.exec(QString::fromLatin1(statement)))
                 return fail(query.lastError());
         }
+        if (version == 1) {
+            QSqlError error;
+            if (!fillBoxesFromExams(db, &error))
+                return fail(error);
+        }
     }
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kFormatVersion)) ||
         !query.exec(QStringLiteral("COMMIT")))
@@ -362,6 +429,106 @@ void ProgressStore::step(WriteStep s)
         m_writeStepHook(s);
 }
 
+namespace {
+
+// The statements of one write transaction, prepared once, with the errors
+// of the first that fails.
+class WriteStatements
+{
+public:
+    explicit WriteStatements(const QSqlDatabase& db)
+        : m_findQuestion(db), m_addQuestion(db), m_moveBox(db)
+    {
+        m_fine =
+            prepare(m_findQuestion,
+                    QStringLiteral("SELECT id FROM questions WHERE bank_id = ? AND hash = ?")) &&
+            prepare(m_addQuestion,
+                    QStringLiteral("INSERT INTO questions (bank_id, chapter, hash, text, "
+                                   "picture, answer1, answer2, answer3, answer4, correct) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
+            prepare(m_moveBox, QString::fromLatin1(kMoveBoxSql));
+    }
+    ~WriteStatements()
+    {
+        for (QSqlQuery* query : {&m_findQuestion, &m_addQuestion, &m_moveBox})
+            query->finish();
+    }
+    WriteStatements(const WriteStatements&) = delete;
+    WriteStatements& operator=(const WriteStatements&) = delete;
+
+    bool fine() const { return m_fine; }
+    const QSqlError& error() const { return m_error; }
+
+    // The caller's own statements are finished by their destruction.
+    bool prepare(QSqlQuery& query, const QString& sql) { return ok(query, query.prepare(sql)); }
+
+    // Each statement with its values bound in column order.
+    bool run(QSqlQuery& query, const QVariantList& values)
+    {
+        if (!m_fine)
+            return false;
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values[i]);
+        return ok(query, query.exec());
+    }
+
+    // The row of the question's version, added when the store has not seen
+    // it; known maps "id:hash" to rows already found.
+    qint64 versionRow(const RecordedQuestion& q, const QHash<QString, qint64>& known,
+                      QHash<QString, qint64>& found)
+    {
+        const QString hash = questionVersionHash(q.erotisi, q.apantiseis, q.sosto);
+        const QString key = QString::number(q.erotisiAA) + u':' + hash;
+        qint64 row = known.value(key, found.value(key, 0));
+        if (row != 0 || !m_fine)
+            return row;
+        if (run(m_findQuestion, {q.erotisiAA, hash}) && m_findQuestion.next()) {
+            row = m_findQuestion.value(0).toLongLong();
+        } else if (m_fine) {
+            run(m_addQuestion, {q.erotisiAA, q.kefalaio, hash, text(q.erotisi), text(q.eikona),
+                                text(q.apantiseis[0]), text(q.apantiseis[1]), text(q.apantiseis[2]),
+                                text(q.apantiseis[3]), q.sosto});
+            row = m_addQuestion.lastInsertId().toLongLong();
+        }
+        m_findQuestion.finish();
+        found.insert(key, row);
+        return row;
+    }
+
+    // An answered question's box; an unanswered one moves nothing.
+    bool moveBox(qint64 questionRow, const QDateTime& when, int marked, int correct)
+    {
+        if (marked == 0)
+            return m_fine;
+        return run(m_moveBox, {questionRow, isoUtc(when), marked == correct ? 1 : 0});
+    }
+
+    // An absent field of the bank (a question of two or three answers) comes
+    // as a null string, which the driver would bind as NULL: it is stored empty.
+    static QVariant text(const QString& value)
+    {
+        return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
+    }
+
+private:
+    bool ok(QSqlQuery& query, bool done)
+    {
+        if (!done && m_fine) {
+            m_error = query.lastError();
+            m_fine = false;
+        }
+        return done;
+    }
+
+    QSqlQuery m_findQuestion;
+    QSqlQuery m_addQuestion;
+    QSqlQuery m_moveBox;
+    bool m_fine = true;
+    QSqlError m_error;
+};
+
+} // namespace
+
 ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
 {
     QSqlDatabase db = connection();
@@ -370,96 +537,130 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
         return classify(begin.lastError());
     step(WriteStep::Begun);
 
-    QSqlError error;
-    QSqlQuery findQuestion(db);
-    QSqlQuery addQuestion(db);
-    QSqlQuery addExam(db);
-    QSqlQuery addAnswer(db);
-    const auto ok = [&](QSqlQuery& query, bool done) {
-        if (!done)
-            error = query.lastError();
-        return done;
-    };
-    // An absent field of the bank (a question of two or three answers) comes
-    // as a null string, which the driver would bind as NULL: it is stored empty.
-    const auto text = [](const QString& value) {
-        return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
-    };
-    // Each statement with its values bound in column order.
-    const auto run = [&](QSqlQuery& query, const QVariantList& values) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values[i]);
-        return ok(query, query.exec());
-    };
-    bool fine =
-        ok(findQuestion, findQuestion.prepare(QStringLiteral(
-                             "SELECT id FROM questions WHERE bank_id = ? AND hash = ?"))) &&
-        ok(addQuestion, addQuestion.prepare(QStringLiteral(
-                            "INSERT INTO questions (bank_id, chapter, hash, text, picture, "
-                            "answer1, answer2, answer3, answer4, correct) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))) &&
-        ok(addExam, addExam.prepare(QStringLiteral(
-                        "INSERT INTO exams (started, ended, exam_type, question_count, correct, "
-                        "percentage, passed, clock_seconds, ended_by) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) &&
-        ok(addAnswer, addAnswer.prepare(QStringLiteral(
-                          "INSERT INTO answers (exam_id, position, question_id, marked, correct, "
-                          "confirmed, seconds, times_shown) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")));
-
-    // The row of each question's version, added when the store has not seen it.
     QHash<QString, qint64> newRows;
-    std::vector<qint64> questionRows;
-    questionRows.reserve(exam.questions.size());
-    for (size_t i = 0; fine && i < exam.questions.size(); ++i) {
-        const RecordedQuestion& q = exam.questions[i];
-        const QString hash = questionVersionHash(q.erotisi, q.apantiseis, q.sosto);
-        const QString key = QString::number(q.erotisiAA) + u':' + hash;
-        qint64 row = m_questionRows.value(key, newRows.value(key, 0));
-        if (row == 0) {
-            fine = run(findQuestion, {q.erotisiAA, hash});
-            if (fine && findQuestion.next()) {
-                row = findQuestion.value(0).toLongLong();
-            } else if (fine) {
-                fine =
-                    run(addQuestion, {q.erotisiAA, q.kefalaio, hash, text(q.erotisi),
-                                      text(q.eikona), text(q.apantiseis[0]), text(q.apantiseis[1]),
-                                      text(q.apantiseis[2]), text(q.apantiseis[3]), q.sosto});
-                row = addQuestion.lastInsertId().toLongLong();
-            }
-            findQuestion.finish();
-            newRows.insert(key, row);
+    QSqlError error;
+    {
+        WriteStatements w(db);
+        QSqlQuery addExam(db);
+        QSqlQuery addAnswer(db);
+        w.prepare(addExam, QStringLiteral("INSERT INTO exams (started, ended, exam_type, "
+                                          "question_count, correct, percentage, passed, "
+                                          "clock_seconds, ended_by) "
+                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
+            w.prepare(addAnswer,
+                      QStringLiteral("INSERT INTO answers (exam_id, position, question_id, marked, "
+                                     "correct, confirmed, seconds, times_shown) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+
+        std::vector<qint64> questionRows;
+        questionRows.reserve(exam.questions.size());
+        for (const RecordedQuestion& q : exam.questions)
+            questionRows.push_back(w.versionRow(q, m_questionRows, newRows));
+        qint64 examRow = 0;
+        if (w.run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
+                            static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
+                            exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy)})) {
+            examRow = addExam.lastInsertId().toLongLong();
+            step(WriteStep::ExamWritten);
         }
-        questionRows.push_back(row);
+        for (size_t i = 0; w.fine() && i < exam.questions.size(); ++i) {
+            if (i == exam.questions.size() / 2)
+                step(WriteStep::HalfTheAnswersWritten);
+            const RecordedQuestion& q = exam.questions[i];
+            w.run(addAnswer, {examRow, q.position, questionRows[i], q.epilogi, q.sosto,
+                              q.confirmed ? 1 : 0, q.secondsShown, q.timesShown}) &&
+                w.moveBox(questionRows[i], exam.ended, q.epilogi, q.sosto);
+        }
+        if (w.fine())
+            step(WriteStep::BeforeCommit);
+        error = w.error();
     }
-    qint64 examRow = 0;
-    if (fine) {
-        fine = run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
-                             static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
-                             exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy)});
-        examRow = addExam.lastInsertId().toLongLong();
-    }
-    if (fine)
-        step(WriteStep::ExamWritten);
-    for (size_t i = 0; fine && i < exam.questions.size(); ++i) {
-        if (i == exam.questions.size() / 2)
-            step(WriteStep::HalfTheAnswersWritten);
-        const RecordedQuestion& q = exam.questions[i];
-        fine = run(addAnswer, {examRow, q.position, questionRows[i], q.epilogi, q.sosto,
-                               q.confirmed ? 1 : 0, q.secondsShown, q.timesShown});
-    }
-    if (fine)
-        step(WriteStep::BeforeCommit);
-    for (QSqlQuery* query : {&findQuestion, &addQuestion, &addExam, &addAnswer})
-        query->finish();
     QSqlQuery end(db);
-    if (fine)
-        fine = ok(end, end.exec(QStringLiteral("COMMIT")));
-    if (!fine) {
+    if (!error.isValid() && !end.exec(QStringLiteral("COMMIT")))
+        error = end.lastError();
+    if (error.isValid()) {
         end.exec(QStringLiteral("ROLLBACK"));
         return classify(error);
     }
     m_questionRows.insert(newRows);
     return Attempt::Done;
+}
+
+ProgressStore::Attempt ProgressStore::writePractice(const PracticeRecord& answer)
+{
+    QSqlDatabase db = connection();
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return classify(begin.lastError());
+    QHash<QString, qint64> newRows;
+    QSqlError error;
+    {
+        WriteStatements w(db);
+        QSqlQuery add(db);
+        w.prepare(add, QStringLiteral("INSERT INTO practice_answers (answered, question_id, "
+                                      "marked, correct, seconds) VALUES (?, ?, ?, ?, ?)"));
+        const RecordedQuestion& q = answer.question;
+        const qint64 row = w.versionRow(q, m_questionRows, newRows);
+        w.run(add, {isoUtc(answer.answered), row, q.epilogi, q.sosto, q.secondsShown}) &&
+            w.moveBox(row, answer.answered, q.epilogi, q.sosto);
+        error = w.error();
+    }
+    QSqlQuery end(db);
+    if (!error.isValid() && !end.exec(QStringLiteral("COMMIT")))
+        error = end.lastError();
+    if (error.isValid()) {
+        end.exec(QStringLiteral("ROLLBACK"));
+        return classify(error);
+    }
+    m_questionRows.insert(newRows);
+    return Attempt::Done;
+}
+
+ProgressStore::Attempt ProgressStore::writeBookmark(int erotisiAA, bool on)
+{
+    QSqlQuery query(connection());
+    const bool done = on ? query.prepare(QStringLiteral(
+                               "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)"))
+                         : query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?"));
+    if (!done)
+        return classify(query.lastError());
+    query.bindValue(0, erotisiAA);
+    if (on)
+        query.bindValue(1, isoUtc(QDateTime::currentDateTimeUtc()));
+    if (!query.exec())
+        return classify(query.lastError());
+    return Attempt::Done;
+}
+
+bool ProgressStore::setBookmark(int erotisiAA, bool on)
+{
+    Attempt attempt = openForWriting();
+    if (attempt == Attempt::Done)
+        attempt = writeBookmark(erotisiAA, on);
+    switch (attempt) {
+    case Attempt::Done:
+        return true;
+    case Attempt::Busy:
+        m_failure = QStringLiteral("χρησιμοποιείται από άλλο αντίγραφο του προγράμματος");
+        [[fallthrough]];
+    case Attempt::Failed:
+    case Attempt::Damaged:
+        if (attempt == Attempt::Damaged)
+            m_failure = QStringLiteral("το αρχείο δεν είναι αναγνώσιμο");
+        reportCannotWrite(QStringLiteral("Ο σελιδοδείκτης δεν φυλάχτηκε"),
+                          QStringLiteral("Η μελέτη γίνεται κανονικά"));
+        break;
+    case Attempt::Refused:
+        break;
+    }
+    return false;
+}
+
+void ProgressStore::reportCannotWrite(const QString& what, const QString& goesOn)
+{
+    m_notices.report(ProgressNotices::Kind::CannotWrite,
+                     QStringLiteral("%1 στο αρχείο προόδου %2: %3. %4, αλλά δεν καταγράφεται.")
+                         .arg(what, native(m_path), m_failure, goesOn));
 }
 
 bool ProgressStore::beginsLikeSqlite()
@@ -518,7 +719,14 @@ ProgressStore::Attempt ProgressStore::writeFirstPending()
     for (int round = 0;; ++round) {
         Attempt attempt = openForWriting();
         if (attempt == Attempt::Done)
-            attempt = writeExam(m_pending.front());
+            attempt = std::visit(
+                [this](const auto& write) {
+                    if constexpr (std::is_same_v<std::decay_t<decltype(write)>, ExamRecord>)
+                        return writeExam(write);
+                    else
+                        return writePractice(write);
+                },
+                m_pending.front());
         if (attempt != Attempt::Damaged)
             return attempt;
         // Only the file this process found unreadable is moved: another copy
@@ -546,20 +754,27 @@ ProgressStore::Outcome ProgressStore::drain()
             if (m_waitingSinceMs < 0)
                 m_waitingSinceMs = QDateTime::currentMSecsSinceEpoch();
             else if (QDateTime::currentMSecsSinceEpoch() - m_waitingSinceMs >= kBusyNoticeAfterMs)
-                m_notices.report(ProgressNotices::Kind::Busy,
-                                 QStringLiteral("Το αρχείο προόδου %1 χρησιμοποιείται από άλλο "
-                                                "αντίγραφο του προγράμματος. Η εξέταση θα "
-                                                "καταγραφεί μόλις ελευθερωθεί.")
-                                     .arg(native(m_path)));
+                m_notices.report(
+                    ProgressNotices::Kind::Busy,
+                    QStringLiteral("Το αρχείο προόδου %1 χρησιμοποιείται από άλλο "
+                                   "αντίγραφο του προγράμματος. %2 θα "
+                                   "καταγραφεί μόλις ελευθερωθεί.")
+                        .arg(native(m_path), std::holds_alternative<ExamRecord>(m_pending.front())
+                                                 ? QStringLiteral("Η εξέταση")
+                                                 : QStringLiteral("Η απάντηση της εξάσκησης")));
             m_retry.start(m_retryDelayMs);
             m_retryDelayMs = qMin(m_retryDelayMs * 2, kLongestRetryMs);
             return Outcome::Pending;
         case Attempt::Failed:
-            m_notices.report(ProgressNotices::Kind::CannotWrite,
-                             QStringLiteral("Η εξέταση δεν καταγράφηκε στο αρχείο προόδου %1: %2. "
-                                            "Οι εξετάσεις γίνονται κανονικά, αλλά δεν "
-                                            "καταγράφονται.")
-                                 .arg(native(m_path), m_failure));
+            if (std::holds_alternative<ExamRecord>(m_pending.front()))
+                m_notices.report(ProgressNotices::Kind::CannotWrite,
+                                 QStringLiteral("Η εξέταση δεν καταγράφηκε στο αρχείο προόδου %1: "
+                                                "%2. Οι εξετάσεις γίνονται κανονικά, αλλά δεν "
+                                                "καταγράφονται.")
+                                     .arg(native(m_path), m_failure));
+            else
+                reportCannotWrite(QStringLiteral("Η απάντηση δεν καταγράφηκε"),
+                                  QStringLiteral("Η εξάσκηση γίνεται κανονικά"));
             [[fallthrough]];
         case Attempt::Refused:
         case Attempt::Damaged:
@@ -576,9 +791,17 @@ ProgressStore::Outcome ProgressStore::drain()
     return Outcome::Stored;
 }
 
+ProgressStore::Outcome ProgressStore::recordPractice(const PracticeRecord& answer)
+{
+    m_pending.emplace_back(answer);
+    if (m_retry.isActive())
+        return Outcome::Pending;
+    return drain();
+}
+
 ProgressStore::Outcome ProgressStore::record(const ExamRecord& exam)
 {
-    m_pending.push_back(exam);
+    m_pending.emplace_back(exam);
     // With exams waiting already, the store is busy: this one waits its turn.
     if (m_retry.isActive())
         return Outcome::Pending;

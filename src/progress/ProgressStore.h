@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <sys/types.h>
+#include <variant>
 
 // The progress store beside the result sheet, spelled as the data tails are.
 inline constexpr char16_t kProgressStoreTail[] = u"\\Images\\Proodos.db";
@@ -33,7 +34,7 @@ class ProgressStore : public QObject
 
 public:
     // PRAGMA user_version of the format this program writes.
-    static constexpr int kFormatVersion = 1;
+    static constexpr int kFormatVersion = 2;
     // The wait for another copy's write at the first attempt: its exam takes
     // a few milliseconds, and longer would be felt in the window.
     static constexpr int kBusyTimeoutMs = 200;
@@ -71,10 +72,17 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
-    // Records exam in one transaction, after any exams still waiting.
+    // Records exam in one transaction, after any exams still waiting, and
+    // moves the repetition box of each question answered in it.
     Outcome record(const ExamRecord& exam);
+    // Records one practice answer and moves its question's box, in one
+    // transaction, after anything still waiting; waits as an exam does.
+    Outcome recordPractice(const PracticeRecord& answer);
+    // Sets or clears the bookmark of the bank's question; false when the store
+    // cannot take it (notices() says why, once per run).
+    bool setBookmark(int erotisiAA, bool on);
 
-    // Exams kept in memory until the store is free.
+    // Exams and practice answers kept in memory until the store is free.
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
     // One more attempt for the waiting exams, waiting up to waitMs for the
@@ -131,6 +139,10 @@ private:
     Attempt migrate();
     bool openForReading();
     Attempt writeExam(const ExamRecord& exam);
+    Attempt writePractice(const PracticeRecord& answer);
+    Attempt writeBookmark(int erotisiAA, bool on);
+    // Reports a store that cannot be written, naming what was not kept.
+    void reportCannotWrite(const QString& what, const QString& goesOn);
     // Writes the first waiting exam, moving a damaged store aside once.
     Attempt writeFirstPending();
     Outcome drain();
@@ -157,7 +169,7 @@ private:
     QString m_readProblem;
     // (bank id, version hash) -> row of questions, for versions already committed.
     QHash<QString, qint64> m_questionRows;
-    std::deque<ExamRecord> m_pending;
+    std::deque<std::variant<ExamRecord, PracticeRecord>> m_pending;
     QTimer m_retry;
     int m_retryDelayMs = kFirstRetryMs;
     int m_busyTimeoutMs = kBusyTimeoutMs;

@@ -5,7 +5,9 @@
 #include "shell/Application.h"
 #include "shell/unMain.h"
 #include "windows/unAbout.h"
+#include "windows/unPractice.h"
 #include "windows/unResults.h"
+#include "windows/unSearch.h"
 #include "windows/unTest.h"
 
 #include <QIcon>
@@ -39,6 +41,10 @@ void createWindowSet(const std::function<void(QObject*)>& created)
 
 void destroyWindowSet()
 {
+    // The study windows, made at their first use, read the bank through
+    // statements of their own, which go before the bank's connection.
+    destroy(frmSearch);
+    destroy(frmPractice);
     destroy(dm);
     destroy(frmResults);
     destroy(About);

@@ -8,7 +8,9 @@
 #include "widgets/Controls.h"
 #include "widgets/ModalPlacement.h"
 #include "windows/unAbout.h"
+#include "windows/unPractice.h"
 #include "windows/unResults.h"
+#include "windows/unSearch.h"
 #include "windows/unTest.h"
 
 #include <QApplication>
@@ -109,6 +111,27 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     N1 = mnuFile->addSeparator();
     N1->setObjectName(QStringLiteral("N1"));
     mnuExit = addMenuItem("mnuExit", ExitApp);
+
+    mnuMelet = menuBar()->addMenu(QStringLiteral("Μελέτη"));
+    mnuMelet->setObjectName(QStringLiteral("mnuMelet"));
+    mnuMelet->setAccessibleName(mnuMelet->title());
+    mnuMelet->setToolTipsVisible(false);
+    const auto studyAction = [this](const char* name, const QString& caption, const QString& hint,
+                                    void (TfrmMain::*handler)()) {
+        auto* action = mnuMelet->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    actPractice = studyAction("actPractice", QStringLiteral("Εξάσκηση…"),
+                              QStringLiteral("Εξάσκηση σε ερωτήσεις της επιλογής σας, με τη "
+                                             "σωστή απάντηση αμέσως."),
+                              &TfrmMain::actPracticeExecute);
+    actSearch = studyAction("actSearch", QStringLiteral("Αναζήτηση…"),
+                            QStringLiteral("Αναζήτηση ερώτησης με τον αριθμό ή λέξεις της."),
+                            &TfrmMain::actSearchExecute);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -294,4 +317,19 @@ void TfrmMain::ExitAppExecute()
 {
     dm->disconnectBank();
     close();
+}
+
+void TfrmMain::actPracticeExecute()
+{
+    // Made at the first use: most runs never open it, and start-up stays as it was.
+    if (!frmPractice)
+        frmPractice = new TfrmPractice(this);
+    showModal(frmPractice);
+}
+
+void TfrmMain::actSearchExecute()
+{
+    if (!frmSearch)
+        frmSearch = new TfrmSearch(this);
+    showModal(frmSearch);
 }

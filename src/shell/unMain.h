@@ -29,6 +29,11 @@ public:
     QAction* ShowAbout = nullptr;
     QAction* ExitApp = nullptr;
 
+    // The menu "Μελέτη": practice and search, beside the exam.
+    QMenu* mnuMelet = nullptr;
+    QAction* actPractice = nullptr;
+    QAction* actSearch = nullptr;
+
     QMenu* mnuFile = nullptr;
     QAction* mnuTest = nullptr;
     QAction* MenuItem2 = nullptr;
@@ -57,6 +62,8 @@ public slots:
     void ShowFekExecute();
     void ShowAboutExecute();
     void ExitAppExecute();
+    void actPracticeExecute();
+    void actSearchExecute();
 
 protected:
     bool event(QEvent* event) override;

@@ -1064,4 +1064,68 @@ done
 window_shown "$EXAM_TITLE" || fail "the exam window closed with the report"
 end_by_signal TERM
 
+# --- study: ten questions of chapter 2 with the keys only, then the search ---------------------
+
+step "study: practice of chapter 2 with the keys, then the search"
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+practised() {
+  sqlite3 "$STORE" "SELECT count(*) FROM practice_answers p JOIN questions q ON q.id = p.question_id WHERE q.chapter = 2" 2>/dev/null || echo 0
+}
+before=$(practised)
+# "Μελέτη" is the menu after "Αρχείο"; its first item is "Εξάσκηση…".
+click "$MAIN" 20 $((TOOLBAR_TOP / 2))
+for _ in $(seq 50); do menu_open && break; sleep 0.1; done
+xdotool key --delay 80 Right Return
+expect_window "Εξάσκηση"
+PRACTICE=$W
+expect_centred "$PRACTICE" practice
+# The chooser: the whole bank, only chapter 2 checked, all questions, ten of them.
+key "$PRACTICE" Tab space Down Down space Down space Tab Tab Tab space
+sleep 0.5
+for i in $(seq 10); do
+  key "$PRACTICE" 1 Return
+  sleep 0.2
+  if ((i == 1)); then
+    # Judged at once: the correct answer green as in the review window (the
+    # word beside it is checked offscreen).
+    for _ in $(seq 15); do
+      green=$(convert "x:$PRACTICE" -alpha off -depth 8 -format %c histogram:info:- |
+        awk '{ line = $0; gsub(/ /, "", line) } line ~ /\(0,128,0\)/ { sub(":", "", $1); n += $1 }
+          END { print n + 0 }')
+      ((green > 2000)) && break
+      sleep 0.2
+    done
+    ((green > 2000)) || fail "no answer turned green when the first answer was judged ($green pixels)"
+    keep "$PRACTICE" practice-verdict
+  fi
+  key "$PRACTICE" Return
+done
+sleep 0.5
+after=$(practised)
+((after - before == 10)) || fail "$((after - before)) practice answers of chapter 2 in the store, not 10"
+key "$PRACTICE" Escape
+expect_closed "Εξάσκηση"
+window_shown "$MAIN_TITLE" || fail "the main window closed with the practice window"
+
+# "Αναζήτηση…" is the second item of "Μελέτη"; "κεραια" typed without accents.
+click "$MAIN" 20 $((TOOLBAR_TOP / 2))
+for _ in $(seq 50); do menu_open && break; sleep 0.1; done
+xdotool key --delay 80 Right Down Return
+expect_window "Αναζήτηση"
+SEARCH=$W
+expect_centred "$SEARCH" search
+convert "x:$SEARCH" "$SESSION/search-empty.png"
+xdotool type --delay 60 "κεραια"
+sleep 0.5
+# The demo bank has many questions about the antenna: the list and the first
+# question fill the window (what they say is checked offscreen).
+below "$(window_difference "$SESSION/search-empty.png" "$SEARCH")" 0.02 &&
+  fail "the search window shows nothing after \"κεραια\" was typed"
+keep "$SEARCH" search
+key "$SEARCH" Escape
+expect_closed "Αναζήτηση"
+end_by_signal TERM
+
 step "passed"

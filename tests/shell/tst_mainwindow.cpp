@@ -118,8 +118,19 @@ private slots:
         const QPoint offCentre =
             frmMain->frameGeometry().center() - frmMain->screen()->availableGeometry().center();
         QVERIFY(offCentre.manhattanLength() <= 2);
-        QCOMPARE(frmMain->menuBar()->actions().size(), 1);
+        // "Αρχείο", then the study features' "Μελέτη".
+        QCOMPARE(frmMain->menuBar()->actions().size(), 2);
         QCOMPARE(frmMain->menuBar()->actions().first()->text(), QString("Αρχείο"));
+        QCOMPARE(frmMain->menuBar()->actions().at(1)->menu(), frmMain->mnuMelet);
+        QCOMPARE(frmMain->mnuMelet->title(), QString("Μελέτη"));
+        const QList<QAction*> study = frmMain->mnuMelet->actions();
+        QCOMPARE(study.size(), 2);
+        QCOMPARE(study[0], frmMain->actPractice);
+        QCOMPARE(study[0]->text(), QString("Εξάσκηση…"));
+        QCOMPARE(study[1], frmMain->actSearch);
+        QCOMPARE(study[1]->text(), QString("Αναζήτηση…"));
+        for (const QAction* action : study)
+            QVERIFY(!action->statusTip().isEmpty());
         QCOMPARE(frmMain->ToolBar1->iconSize(), QSize(48, 48));
         QCOMPARE(frmMain->ToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
 

@@ -1,0 +1,142 @@
+#include "study/PracticeChoice.h"
+
+#include "exam/ExamSession.h"
+#include "exam/PaperComposition.h"
+#include "exam/Scoring.h"
+#include "questionbank/AppError.h"
+#include "questionbank/rtdm.h"
+#include "study/Repetition.h"
+
+#include <algorithm>
+
+QSet<int> examTypeSet(Tdm& bank, int examType)
+{
+    if (examType < 1 || examType > kExamTypeCount)
+        throw AppError(QStringLiteral("Ο τύπος εξέτασης %1 δεν υπάρχει").arg(examType));
+    TSQLQuery query(QStringLiteral("sqlPracticeSet"), bank.db, bank.SQLTransaction1);
+    query.sql = QStringLiteral("SELECT EROTISIAA FROM EROTISEISN WHERE %1=1")
+                    .arg(QLatin1String(ExamTypes[examType].setColumn));
+    query.open();
+    QSet<int> ids;
+    const int rows = query.recordCount();
+    const int id = query.fieldIndex(QStringLiteral("EROTISIAA"));
+    for (int row = 0; row < rows; ++row) {
+        query.setCurrentRow(row);
+        ids.insert(query.fieldAsInteger(id));
+    }
+    return ids;
+}
+
+std::vector<const BankQuestion*> practicePool(const std::vector<BankQuestion>& bank,
+                                              const QSet<int>* set)
+{
+    std::vector<const BankQuestion*> pool;
+    pool.reserve(bank.size());
+    for (const BankQuestion& q : bank) {
+        if (!set || set->contains(q.erotisiAA))
+            pool.push_back(&q);
+    }
+    return pool;
+}
+
+std::array<int, 5> chapterCounts(const std::vector<const BankQuestion*>& pool)
+{
+    std::array<int, 5> counts{};
+    for (const BankQuestion* q : pool)
+        ++counts[static_cast<size_t>(q->kefalaio >= 1 && q->kefalaio <= 4 ? q->kefalaio : 0)];
+    return counts;
+}
+
+namespace {
+
+bool passes(const QuestionStudy& s, PracticeFilter filter, const QDateTime& now,
+            const QTimeZone& zone)
+{
+    switch (filter) {
+    case PracticeFilter::All:
+        return true;
+    case PracticeFilter::NeverAnswered:
+        return !s.answered();
+    case PracticeFilter::AnsweredWrong:
+        return s.wrong > 0;
+    case PracticeFilter::Bookmarked:
+        return s.bookmarked;
+    case PracticeFilter::Due:
+        return repetition::isDue(s.box, s.lastAnswered, now, zone);
+    }
+    return false;
+}
+
+} // namespace
+
+QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
+                          const QHash<int, QuestionStudy>& study, const PracticeChoice& choice,
+                          const QDateTime& now, const QTimeZone& zone, std::mt19937& random)
+{
+    static const QuestionStudy kNew;
+    std::vector<int> ids;
+    for (const BankQuestion* q : pool) {
+        if (!choice.chapters.contains(q->kefalaio))
+            continue;
+        const auto it = study.constFind(q->erotisiAA);
+        if (passes(it == study.cend() ? kNew : *it, choice.filter, now, zone))
+            ids.push_back(q->erotisiAA);
+    }
+    std::shuffle(ids.begin(), ids.end(), random);
+    const int wanted =
+        choice.count > 0 ? std::min(choice.count, kPracticeRoundCapacity) : kPracticeRoundCapacity;
+    if (static_cast<int>(ids.size()) > wanted)
+        ids.resize(static_cast<size_t>(wanted));
+    return QList<int>(ids.begin(), ids.end());
+}
+
+void startPracticeRound(ExamSession& session, const std::vector<const BankQuestion*>& questions)
+{
+    const int count = std::min(static_cast<int>(questions.size()), kPracticeRoundCapacity);
+    session.ErotiseisCount = count;
+    session.ExamType = 0;
+    session.RangeFrom = 0;
+    session.RangeTo = 0;
+    for (int k = 1; k <= count; ++k) {
+        const BankQuestion& q = *questions[static_cast<size_t>(k - 1)];
+        TErotisi& slot = session.Erotiseis[k];
+        slot = TErotisi{};
+        slot.ErotisiAA = q.erotisiAA;
+        slot.Kefalaio = q.kefalaio;
+        slot.Erotisi = q.erotisi;
+        slot.Eikona = q.eikona;
+        for (size_t a = 0; a < q.apantiseis.size(); ++a)
+            slot.Apantisi[a + 1] = q.apantiseis[a];
+        slot.Sosto = q.sosto;
+    }
+    session.CurrentErotisi = 1;
+    session.start();
+}
+
+std::array<ChapterTally, 5> roundTally(const ExamSession& session)
+{
+    std::array<ChapterTally, 5> tally{};
+    for (int k = 1; k <= session.ErotiseisCount; ++k) {
+        const TErotisi& slot = session.Erotiseis[k];
+        if (!slot.Confirmed)
+            continue;
+        ChapterTally& t = tally[static_cast<size_t>(
+            slot.Kefalaio >= 1 && slot.Kefalaio <= 4 ? slot.Kefalaio : 0)];
+        if (slot.Epilogi != 0 && answeredCorrectly(slot))
+            ++t.right;
+        else
+            ++t.wrong;
+    }
+    return tally;
+}
+
+QList<int> wrongInRound(const ExamSession& session)
+{
+    QList<int> ids;
+    for (int k = 1; k <= session.ErotiseisCount; ++k) {
+        const TErotisi& slot = session.Erotiseis[k];
+        if (slot.Confirmed && !(slot.Epilogi != 0 && answeredCorrectly(slot)))
+            ids << slot.ErotisiAA;
+    }
+    return ids;
+}

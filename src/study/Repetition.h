@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDateTime>
+#include <QTimeZone>
+
+// The repetition boxes. A question is in box 0 until it is first answered;
+// a wrong answer puts it in box 1, a right one moves it up one box, up to
+// kMaxBox. It is due again once its box's interval has passed, counted in
+// calendar days of the candidate's time zone, so that a question answered
+// late in the evening is due the next morning and not at the same hour.
+namespace repetition {
+
+inline constexpr int kMaxBox = 5;
+
+// The box after an answer; an unanswered question moves nothing, so there
+// is no call for it.
+int nextBox(int box, bool right);
+
+// Days a question of box 1 to kMaxBox waits: 0, 1, 3, 7, 14. Box 0 has none.
+int intervalDays(int box);
+
+// The local date from which a question answered at lastAnswered is due;
+// invalid for box 0 (never answered questions are not repeated, they are new).
+QDate dueDate(int box, const QDateTime& lastAnswered, const QTimeZone& zone);
+
+bool isDue(int box, const QDateTime& lastAnswered, const QDateTime& now, const QTimeZone& zone);
+
+} // namespace repetition

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "exam/ExamSession.h"
+#include "study/PracticeChoice.h"
+#include "widgets/Dialog.h"
+
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+class BankExplanations;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QuestionView;
+
+// Practice: the candidate chooses questions (an exam type's set or the whole
+// bank, chapters, which of them, how many), then answers them one at a time
+// on an ExamSession with the practice rules, each answer judged at once and
+// kept in the progress store, then sees right and wrong per chapter.
+class TfrmPractice : public TDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPractice(QWidget* parent = nullptr);
+    ~TfrmPractice() override;
+
+    enum Page
+    {
+        ChooserPage,
+        RoundPage,
+        SummaryPage
+    };
+
+    // The chooser.
+    QComboBox* cmbSource = nullptr;
+    QListWidget* lstChapters = nullptr;
+    QComboBox* cmbFilter = nullptr;
+    QComboBox* cmbCount = nullptr;
+    QPushButton* btnStart = nullptr;
+    QLabel* lblChoice = nullptr;
+    // The round.
+    QLabel* lblRound = nullptr;
+    QuestionView* View = nullptr;
+    QPushButton* btnConfirm = nullptr;
+    QPushButton* btnNext = nullptr;
+    QCheckBox* chkBookmark = nullptr;
+    // The end of the round.
+    QLabel* lblSummary = nullptr;
+    QTableWidget* tblSummary = nullptr;
+    QPushButton* btnAgainWrong = nullptr;
+    QPushButton* btnNewChoice = nullptr;
+    QTimer Timer1;
+
+    ExamSession Session{SessionRules::practice()};
+
+    Page page() const;
+    bool verdictShown() const { return m_verdictShown; }
+
+    // Where "now" and the local calendar come from; tests fix them.
+    using Now = std::function<QDateTime()>;
+    void setClock(Now now, const QTimeZone& zone);
+
+public slots:
+    void FormShow();
+    void sourceChanged();
+    void btnStartClick();
+    void answerClick(int k);
+    void btnConfirmClick();
+    void btnNextClick();
+    void chkBookmarkClick(bool on);
+    void btnAgainWrongClick();
+    void btnNewChoiceClick();
+    void Timer1Timer();
+
+protected:
+    // Escape: the end of a running round (its answers are kept), else the window closes.
+    void reject() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void setPage(Page p);
+    void startRound(const QList<int>& ids);
+    void showQuestion();
+    void showStep(ExamStep step);
+    void showSummary();
+    PracticeChoice choice() const;
+    std::vector<const BankQuestion*> pool();
+    QDateTime now() const;
+
+    std::unique_ptr<BankCatalogue> m_catalogue;
+    std::unique_ptr<BankExplanations> m_explanations;
+    QHash<int, QuestionStudy> m_study;
+    QHash<int, QSet<int>> m_sets; // exam type -> its question ids, read once
+    bool m_verdictShown = false;
+    Now m_now;
+    QTimeZone m_zone = QTimeZone::systemTimeZone();
+    std::mt19937 m_random{std::random_device{}()};
+};
+
+extern TfrmPractice* frmPractice;
