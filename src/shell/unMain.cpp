@@ -2,12 +2,15 @@
 
 #include "Version.h"
 #include "exam/ResultFile.h"
+#include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
 #include "shell/ErrorReport.h"
 #include "widgets/Controls.h"
 #include "widgets/ModalPlacement.h"
+#include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
+#include "windows/unProgress.h"
 #include "windows/unResults.h"
 #include "windows/unTest.h"
 
@@ -256,6 +259,20 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     N1->setObjectName(QStringLiteral("N1"));
     mnuExit = addMenuItem("mnuExit", ExitApp);
 
+    // Study tools beyond the exam, in a menu of their own so that "Αρχείο"
+    // and the toolbar stay as they are.
+    actProgress = new QAction(QStringLiteral("Η πρόοδός μου…"), this);
+    actProgress->setObjectName(QStringLiteral("actProgress"));
+    actProgress->setToolTip(
+        QStringLiteral("Η πορεία σου στα Τεστ: ποσοστά, κεφάλαια, συχνά λάθη και χρόνος."));
+    actProgress->setStatusTip(actProgress->toolTip());
+    connect(actProgress, &QAction::triggered, this, &TfrmMain::ShowProgressExecute);
+    mnuMelet = menuBar()->addMenu(QStringLiteral("Μελέτη"));
+    mnuMelet->setObjectName(QStringLiteral("mnuMelet"));
+    mnuMelet->setAccessibleName(mnuMelet->title());
+    mnuMelet->setToolTipsVisible(false);
+    mnuMelet->addAction(actProgress);
+
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     ToolBar1->setAccessibleName(QStringLiteral("Γραμμή εργαλείων"));
@@ -432,6 +449,22 @@ void TfrmMain::ShowFekExecute()
 void TfrmMain::ShowAboutExecute()
 {
     showModal(About);
+}
+
+void TfrmMain::ShowProgressExecute()
+{
+    // The bank is read once per run: its questions do not change meanwhile.
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<BankCatalogue>(*dm);
+    std::vector<BankQuestion> bank;
+    try {
+        bank = m_catalogue->questions();
+    } catch (const AppError&) {
+        // Without the bank the window leaves out only its sizes.
+    }
+    TfrmProgress window(this);
+    window.load(progressStore(), std::move(bank));
+    showModal(&window);
 }
 
 void TfrmMain::ExitAppExecute()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/BankCatalogue.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <future>
+#include <memory>
 
 class QUrl;
 
@@ -87,6 +90,9 @@ public:
     QAction* N1 = nullptr;
     QAction* mnuExit = nullptr;
 
+    QMenu* mnuMelet = nullptr;
+    QAction* actProgress = nullptr;
+
     QToolBar* ToolBar1 = nullptr;
     TPicture* Image1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
@@ -107,6 +113,7 @@ public slots:
     void ShowFekExecute();
     void ShowAboutExecute();
     void ExitAppExecute();
+    void ShowProgressExecute();
 
 protected:
     bool event(QEvent* event) override;
@@ -119,6 +126,7 @@ private:
     void showModal(QDialog* window);
 
     bool m_centred = false;
+    std::unique_ptr<BankCatalogue> m_catalogue;
 };
 
 extern TfrmMain* frmMain;

@@ -75,7 +75,7 @@ bool TChart::isEmpty() const
 
 std::pair<double, double> TChart::valueRange() const
 {
-    if (m_range)
+    if (m_range && m_range->second > m_range->first)
         return *m_range;
     double high = 0;
     for (const Bar& b : m_bars)

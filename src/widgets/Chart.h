@@ -47,7 +47,8 @@ public:
     const std::vector<Series>& series() const { return m_series; }
     void setBars(std::vector<Bar> bars);
     const std::vector<Bar>& bars() const { return m_bars; }
-    // The values' range on the vertical axis; without one it is taken from the data.
+    // The values' range on the vertical axis; without one, or with an empty
+    // one, it is taken from the data.
     void setValueRange(double low, double high);
     void setThreshold(std::optional<double> value, const QColor& colour = QColor(200, 0, 0));
     // Shown instead of the axes when there is nothing to draw.

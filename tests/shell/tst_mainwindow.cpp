@@ -118,7 +118,8 @@ private slots:
         const QPoint offCentre =
             frmMain->frameGeometry().center() - frmMain->screen()->availableGeometry().center();
         QVERIFY(offCentre.manhattanLength() <= 2);
-        QCOMPARE(frmMain->menuBar()->actions().size(), 1);
+        // "Αρχείο", then the study menu.
+        QCOMPARE(frmMain->menuBar()->actions().size(), 2);
         QCOMPARE(frmMain->menuBar()->actions().first()->text(), QString("Αρχείο"));
         QCOMPARE(frmMain->ToolBar1->iconSize(), QSize(48, 48));
         QCOMPARE(frmMain->ToolBar1->toolButtonStyle(), Qt::ToolButtonIconOnly);
