@@ -44,3 +44,6 @@ echo "== 4, 5, 6: question display, review window, exam clock"
 echo "== 7: progress store: recording an exam, first opening, the bank's questions"
 "$BUILD/bench/bench_progress" "${agg[@]}" \
   --benchmark_out="$OUT/progress.json" --benchmark_out_format=json
+echo "== 8: the progress window on a store of 1,000 exams"
+"$BUILD/bench/bench_progress_window" "${agg[@]}" \
+  --benchmark_out="$OUT/progress-window.json" --benchmark_out_format=json

@@ -94,12 +94,18 @@ std::pair<double, double> TChart::valueRange() const
     return {0, std::max(step, std::ceil(high / step) * step)};
 }
 
+bool TChart::hasLegend() const
+{
+    return m_kind == Kind::Line && m_series.size() > 1;
+}
+
 QRect TChart::plotArea(const QRect& area) const
 {
     const QFontMetrics metrics(font());
     const int left = metrics.horizontalAdvance(QStringLiteral("0000") + m_unit) + 8;
     const int bottom = metrics.height() + 6;
-    return area.adjusted(left, metrics.height() / 2 + 4, -10, -bottom);
+    const int top = metrics.height() / 2 + 4 + (hasLegend() ? metrics.height() + 4 : 0);
+    return area.adjusted(left, top, -10, -bottom);
 }
 
 double TChart::yOf(double value, const QRect& plot) const
@@ -152,6 +158,9 @@ void TChart::draw(QPainter& painter, const QRect& area) const
         drawLines(painter, plot);
     else
         drawBars(painter, plot);
+    if (hasLegend())
+        drawLegend(painter,
+                   QRect(plot.left(), area.top() + 2, plot.width(), plot.top() - area.top()));
 
     if (m_threshold) {
         QPen pen(m_thresholdColour, 2, Qt::DashLine);
@@ -177,8 +186,8 @@ void TChart::drawLines(QPainter& painter, const QRect& plot) const
     const QFontMetrics metrics(painter.font());
     const QRect labels(plot.left(), plot.bottom() + 3, plot.width(), metrics.height());
     const auto date = [](double x) {
-        return QLocale().toString(QDateTime::fromMSecsSinceEpoch(qint64(x)).toLocalTime().date(),
-                                  QLocale::ShortFormat);
+        return QDateTime::fromMSecsSinceEpoch(qint64(x)).toLocalTime().toString(
+            QStringLiteral("dd/MM/yyyy"));
     };
     painter.setPen(kAxisColour);
     painter.drawText(labels, Qt::AlignLeft | Qt::AlignTop, date(first));
@@ -229,5 +238,29 @@ void TChart::drawBars(QPainter& painter, const QRect& plot) const
         painter.drawText(QRectF(plot.left() + slot * i, plot.bottom() + 3, slot, metrics.height()),
                          Qt::AlignHCenter | Qt::AlignTop,
                          metrics.elidedText(b.label, Qt::ElideRight, int(slot)));
+    }
+}
+
+void TChart::drawLegend(QPainter& painter, const QRect& box) const
+{
+    const QFontMetrics metrics(painter.font());
+    const int swatch = metrics.height() / 2 + 2;
+    int x = box.left();
+    for (const Series& s : m_series) {
+        const int width = swatch + 4 + metrics.horizontalAdvance(s.name) + 14;
+        if (x + width > box.right() + 14)
+            break;
+        const QRect mark(x, box.top() + (metrics.height() - swatch) / 2, swatch, swatch);
+        if (s.joined)
+            painter.fillRect(mark, s.colour);
+        else {
+            painter.setPen(QPen(s.colour, 2));
+            painter.setBrush(Qt::white);
+            painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
+        }
+        painter.setPen(kAxisColour);
+        painter.drawText(QRect(x + swatch + 4, box.top(), width, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, s.name);
+        x += width;
     }
 }

@@ -75,6 +75,9 @@ private:
     std::pair<double, double> valueRange() const;
     void drawLines(QPainter& painter, const QRect& plot) const;
     void drawBars(QPainter& painter, const QRect& plot) const;
+    // The series' names and colours above the plot, when there are several.
+    bool hasLegend() const;
+    void drawLegend(QPainter& painter, const QRect& box) const;
 
     Kind m_kind = Kind::Line;
     std::vector<Series> m_series;

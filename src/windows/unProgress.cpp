@@ -43,6 +43,13 @@ QString minutesAndSeconds(int total)
     return QStringLiteral("%1:%2").arg(total / 60).arg(total % 60, 2, 10, QLatin1Char('0'));
 }
 
+// "Α`" to "Δ`", for lists and bars.
+QString chapterLetter(int chapter)
+{
+    const QString title = kefalaioTitle(chapter);
+    return title.isEmpty() ? QString::number(chapter) : title.left(2);
+}
+
 QString chapterName(int chapter)
 {
     const QString title = kefalaioTitle(chapter);
@@ -326,7 +333,7 @@ void TfrmProgress::fillExams()
     // Newest first in the tables.
     for (auto it = m_report.exams.rbegin(); it != m_report.exams.rend(); ++it) {
         const ReportExam& e = *it;
-        const QString when = QLocale().toString(e.started, QLocale::ShortFormat);
+        const QString when = e.started.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
         rows.push_back(
             {when, examTypeName(e.examType), QStringLiteral("%1 %").arg(e.percentage),
              e.completed()
@@ -363,7 +370,7 @@ void TfrmProgress::fillChapters()
     std::vector<TChart::Bar> bars;
     std::vector<QStringList> rows;
     for (const ChapterShare& c : m_report.chapters) {
-        bars.push_back({kefalaioTitle(c.chapter).left(2).trimmed(), c.percent, kBarColour});
+        bars.push_back({chapterLetter(c.chapter), c.percent, kBarColour});
         QString trend = QStringLiteral("—");
         if (c.trend)
             trend = (*c.trend > 0.05 ? QStringLiteral("+") : QString()) +
@@ -384,8 +391,8 @@ void TfrmProgress::fillMistakes()
 {
     std::vector<QStringList> rows;
     for (const QuestionFigures& f : m_report.mostWrong)
-        rows.push_back({QString::number(f.bankId), chapterName(f.chapter), QString::number(f.wrong),
-                        QString::number(f.answered)});
+        rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
+                        QString::number(f.wrong), QString::number(f.answered)});
     fillTable(mistakesTable, rows);
     mistakeText->clear();
     mistakeAnswers->clear();
@@ -441,7 +448,7 @@ void TfrmProgress::fillPace()
     std::vector<TChart::Bar> bars;
     std::vector<QStringList> rows;
     for (const ChapterPace& p : m_report.pace) {
-        bars.push_back({kefalaioTitle(p.chapter).left(2).trimmed(), p.secondsEach(), kTimeColour});
+        bars.push_back({chapterLetter(p.chapter), p.secondsEach(), kTimeColour});
         rows.push_back(
             {chapterName(p.chapter), QString::number(p.answered), seconds(p.secondsEach())});
     }
@@ -449,8 +456,8 @@ void TfrmProgress::fillPace()
     fillTable(paceTable, rows);
     rows.clear();
     for (const QuestionFigures& f : m_report.slowest)
-        rows.push_back({QString::number(f.bankId), chapterName(f.chapter), seconds(f.secondsEach()),
-                        QString::number(f.answered)});
+        rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
+                        seconds(f.secondsEach()), QString::number(f.answered)});
     fillTable(slowestTable, rows);
 }
 
@@ -464,8 +471,7 @@ void TfrmProgress::fillSeen()
     seenChart->setUnit(sized ? QStringLiteral("%") : QString());
     for (const ChapterSeen& s : m_report.seen) {
         const double share = s.bankSize ? 100.0 * s.seen / s.bankSize : 0;
-        bars.push_back(
-            {kefalaioTitle(s.chapter).left(2).trimmed(), sized ? share : s.seen, kBarColour});
+        bars.push_back({chapterLetter(s.chapter), sized ? share : s.seen, kBarColour});
         rows.push_back({chapterName(s.chapter), QString::number(s.seen),
                         s.bankSize ? QString::number(s.bankSize) : QStringLiteral("—"),
                         s.bankSize ? percent(share) : QStringLiteral("—")});

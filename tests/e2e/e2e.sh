@@ -1064,4 +1064,39 @@ done
 window_shown "$EXAM_TITLE" || fail "the exam window closed with the report"
 end_by_signal TERM
 
+# --- Η πρόοδός μου: opened from the menu "Μελέτη" after an exam ---------------------------------
+
+step "progress window from the menu Μελέτη"
+# The working folder's store holds the exam of step 4.
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+# "Μελέτη" follows "Αρχείο": open "Αρχείο", step right to it, take its first item.
+opened=""
+click "$MAIN" 20 $((TOOLBAR_TOP / 2))
+for _ in $(seq 50); do
+  menu_open && opened=1 && break
+  sleep 0.1
+done
+[[ -n "$opened" ]] || fail "the menu \"Αρχείο\" does not open"
+xdotool key --delay 120 Right Home Return
+PROGRESS_TITLE="Η πρόοδός μου"
+expect_window "$PROGRESS_TITLE"
+PROGRESS=$W
+expect_centred "$PROGRESS" progress
+[[ "$(xprop -id "$PROGRESS" WM_TRANSIENT_FOR 2>/dev/null)" == *"window id"* ]] ||
+  fail "the progress window is not transient for the main window"
+sleep 0.5
+keep "$PROGRESS" progress-window
+key "$PROGRESS" Escape
+expect_closed "$PROGRESS_TITLE"
+menu 5
+for _ in $(seq 100); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after the exit command"
+wait "$APP_PID" || fail "the program ended with exit code $? after the progress window"
+APP_PID=""
+
 step "passed"

@@ -122,13 +122,18 @@ private slots:
         const QImage image = rendered(chart);
         const QRect plot = chart.plotArea(image.rect());
         QVERIFY(pixelsOf(image, kBlue) > plot.width() / 2);
-        const QList<int> markerRows = rowsWith(image, kOrange, plot.left(), plot.right());
+        QList<int> markerRows = rowsWith(image, kOrange, plot.left(), plot.right());
+        // The legend above the plot names both series.
+        QVERIFY(!markerRows.isEmpty() && markerRows.first() < plot.top());
+        markerRows.removeIf([&](int row) { return row < plot.top(); });
         QVERIFY(!markerRows.isEmpty());
         const double y = plot.bottom() - 0.5 * plot.height();
         QVERIFY(markerRows.first() >= y - 5 && markerRows.last() <= y + 5);
         // Rising: the line's left end lower on the screen than its right end.
-        const QList<int> leftRows = rowsWith(image, kBlue, plot.left(), plot.left() + 12);
-        const QList<int> rightRows = rowsWith(image, kBlue, plot.right() - 12, plot.right());
+        QList<int> leftRows = rowsWith(image, kBlue, plot.left(), plot.left() + 12);
+        QList<int> rightRows = rowsWith(image, kBlue, plot.right() - 12, plot.right());
+        leftRows.removeIf([&](int row) { return row < plot.top(); });
+        rightRows.removeIf([&](int row) { return row < plot.top(); });
         QVERIFY(!leftRows.isEmpty() && !rightRows.isEmpty());
         QVERIFY(leftRows.first() > rightRows.last());
     }
