@@ -17,18 +17,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 Tdm* bank = nullptr;
 std::unique_ptr<QTemporaryDir> storeDir;
-QString storePath;
+// Arg: the store's exams, 1 or 1000.
+QString storeOf(const benchmark::State& state)
+{
+    return storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(state.range(0)));
+}
 const std::vector<BankQuestion> generated = generatedBank(400);
 
 void BM_ProgressReportQueries(benchmark::State& state)
 {
-    ProgressStore store(storePath);
+    ProgressStore store(storeOf(state));
     const QSqlDatabase db = store.database();
     for (auto _ : state) {
         const ProgressReport report = readProgressReport(db, &generated);
@@ -39,7 +45,7 @@ void BM_ProgressReportQueries(benchmark::State& state)
 
 void BM_ProgressWindowFill(benchmark::State& state)
 {
-    ProgressStore store(storePath);
+    ProgressStore store(storeOf(state));
     const QSqlDatabase db = store.database();
     const ProgressReport report = readProgressReport(db, &generated);
     for (auto _ : state) {
@@ -51,10 +57,11 @@ void BM_ProgressWindowFill(benchmark::State& state)
 // Constructed, read, shown and painted whole: what the candidate waits for
 // after choosing the menu item, the store's opening included (the first
 // opening of a run; later ones find it open).
-void openAndPaint(benchmark::State& state, const std::function<std::vector<BankQuestion>()>& questions)
+void openAndPaint(benchmark::State& state,
+                  const std::function<std::vector<BankQuestion>()>& questions)
 {
     for (auto _ : state) {
-        ProgressStore store(storePath);
+        ProgressStore store(storeOf(state));
         TfrmProgress window;
         window.load(store, questions());
         window.show();
@@ -78,6 +85,23 @@ void BM_ProgressWindowFirstPaintReadingBank(benchmark::State& state)
     openAndPaint(state, [] { return BankCatalogue(*bank).questions(); });
 }
 
+BENCHMARK(BM_ProgressReportQueries)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFill)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFirstPaint)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFirstPaintReadingBank)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,34 +114,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bank = new Tdm();
     bank->connectBank();
+    storeDir = std::make_unique<QTemporaryDir>();
     for (const int exams : {1, 1000}) {
-        storeDir = std::make_unique<QTemporaryDir>();
-        storePath = storeDir->filePath("Proodos.db");
-        const QString error = generateStore(storePath, generated, exams, 100);
+        const QString error = generateStore(
+            storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(exams)), generated, exams, 100);
         if (!error.isEmpty()) {
-            fprintf(stderr, "%s\n", qPrintable(error));
+            std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }
-        const QString suffix = QStringLiteral("/exams:%1").arg(exams);
-        benchmark::RegisterBenchmark(qPrintable("BM_ProgressReportQueries" + suffix),
-                                     BM_ProgressReportQueries)
-            ->Arg(exams)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(10);
-        benchmark::RegisterBenchmark(qPrintable("BM_ProgressWindowFill" + suffix), BM_ProgressWindowFill)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(10);
-        benchmark::RegisterBenchmark(qPrintable("BM_ProgressWindowFirstPaint" + suffix),
-                                     BM_ProgressWindowFirstPaint)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(10);
-        benchmark::RegisterBenchmark(qPrintable("BM_ProgressWindowFirstPaintReadingBank" + suffix),
-                                     BM_ProgressWindowFirstPaintReadingBank)
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(10);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::ClearRegisteredBenchmarks();
     }
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     storeDir.reset();
     delete bank;

@@ -9,11 +9,12 @@
 #include "widgets/Controls.h"
 #include "widgets/QuestionPicture.h"
 
+#include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -69,42 +70,86 @@ QString endName(const ReportExam& exam)
     return QStringLiteral("διακοπή (Esc)");
 }
 
-QTableWidget* makeTable(QWidget* parent, const char* name, const QString& accessibleName,
-                        const QStringList& headers)
+// The rows of texts a table shows. A model rather than an item per cell: the
+// view asks only for the rows it shows, so a thousand exams cost little more
+// to show than ten.
+class RowsModel : public QAbstractTableModel
 {
-    auto* table = new QTableWidget(0, int(headers.size()), parent);
+public:
+    RowsModel(const QStringList& headers, QObject* parent)
+        : QAbstractTableModel(parent), m_headers(headers)
+    {
+    }
+
+    void setRows(std::vector<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= int(m_rows.size()))
+            return {};
+        const QStringList& row = m_rows[size_t(index.row())];
+        const QString text = index.column() < row.size() ? row[index.column()] : QString();
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return text;
+        // Numbers right-aligned.
+        if (role == Qt::TextAlignmentRole && !text.isEmpty() &&
+            (text[0].isDigit() || text[0] == QLatin1Char('+') || text[0] == QLatin1Char('-')))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_headers.size())
+            return m_headers[section];
+        return {};
+    }
+
+private:
+    QStringList m_headers;
+    std::vector<QStringList> m_rows;
+};
+
+QTableView* makeTable(QWidget* parent, const char* name, const QString& accessibleName,
+                      const QStringList& headers)
+{
+    auto* table = new QTableView(parent);
     table->setObjectName(QLatin1String(name));
     table->setAccessibleName(accessibleName);
-    table->setHorizontalHeaderLabels(headers);
+    table->setModel(new RowsModel(headers, table));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setAlternatingRowColors(true);
+    table->setWordWrap(false);
     table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table->verticalHeader()->setDefaultSectionSize(20);
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    // Column widths from the first rows: the later ones are alike.
+    table->horizontalHeader()->setResizeContentsPrecision(40);
     return table;
 }
 
-// Fills a table with rows of texts; numbers are right-aligned.
-void fillTable(QTableWidget* table, const std::vector<QStringList>& rows)
+void fillTable(QTableView* table, std::vector<QStringList> rows)
 {
-    table->setUpdatesEnabled(false);
-    table->clearContents();
-    table->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const QStringList& cells = rows[size_t(r)];
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (!cells[c].isEmpty() && (cells[c][0].isDigit() || cells[c][0] == QLatin1Char('+') ||
-                                        cells[c][0] == QLatin1Char('-')))
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            table->setItem(r, c, item);
-        }
-    }
+    static_cast<RowsModel*>(table->model())->setRows(std::move(rows));
     table->resizeColumnsToContents();
-    table->setUpdatesEnabled(true);
 }
 
 TChart* makeChart(QWidget* parent, const char* name, const QString& accessibleName,
@@ -197,7 +242,8 @@ TfrmProgress::TfrmProgress(QWidget* parent) : TDialog(parent)
     detail->addWidget(mistakeAnswers);
     mistakes->addLayout(detail, 3);
     static_cast<QVBoxLayout*>(page->layout())->addLayout(mistakes);
-    connect(mistakesTable, &QTableWidget::itemSelectionChanged, this, &TfrmProgress::showMistake);
+    connect(mistakesTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &TfrmProgress::showMistake);
 
     page = addSection(QStringLiteral("Ρυθμός"), QStringLiteral("Πώς περνά ο χρόνος"));
     auto* paceRow = new QHBoxLayout;
@@ -274,6 +320,11 @@ QString TfrmProgress::examTypeName(int type)
     }
 }
 
+QString TfrmProgress::cellText(const QTableView* table, int row, int column)
+{
+    return table->model()->index(row, column).data().toString();
+}
+
 void TfrmProgress::load(ProgressStore& store, std::vector<BankQuestion> questions)
 {
     const QSqlDatabase db = store.database();
@@ -326,7 +377,7 @@ void TfrmProgress::fillExams()
     std::vector<TChart::Series> series;
     for (int type = 1; type <= 4; ++type)
         series.push_back({examTypeName(type), kTypeColours[type - 1], {}, true});
-    series.push_back({QStringLiteral("Διακομμένα με Esc"), kBrokenOff, {}, false});
+    series.push_back({QStringLiteral("Διακοπή με Esc"), kBrokenOff, {}, false});
     std::vector<QStringList> rows;
     std::vector<QPointF> timeLeft;
     std::vector<QStringList> timeRows;
@@ -359,10 +410,10 @@ void TfrmProgress::fillExams()
                  series.end());
     examChart->setSeries(std::move(series));
     examChart->setThreshold(kPassPercentage);
-    fillTable(examTable, rows);
+    fillTable(examTable, std::move(rows));
     timeLeftChart->setSeries(
         {{QStringLiteral("Χρόνος που περίσσεψε"), kTimeColour, timeLeft, true}});
-    fillTable(timeLeftTable, timeRows);
+    fillTable(timeLeftTable, std::move(timeRows));
 }
 
 void TfrmProgress::fillChapters()
@@ -380,7 +431,7 @@ void TfrmProgress::fillChapters()
     }
     chapterChart->setBars(std::move(bars));
     chapterChart->setThreshold(kPassPercentage);
-    fillTable(chapterTable, rows);
+    fillTable(chapterTable, std::move(rows));
     chapterTable->setToolTip(
         QStringLiteral(
             "Στα τελευταία %1 ολοκληρωμένα Τεστ· τάση: τα νεότερα μισά έναντι των παλαιότερων.")
@@ -393,7 +444,7 @@ void TfrmProgress::fillMistakes()
     for (const QuestionFigures& f : m_report.mostWrong)
         rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
                         QString::number(f.wrong), QString::number(f.answered)});
-    fillTable(mistakesTable, rows);
+    fillTable(mistakesTable, std::move(rows));
     mistakeText->clear();
     mistakeAnswers->clear();
     mistakePicture->clearPicture();
@@ -401,7 +452,7 @@ void TfrmProgress::fillMistakes()
 
 void TfrmProgress::showMistake()
 {
-    const int row = mistakesTable->currentRow();
+    const int row = mistakesTable->currentIndex().row();
     mistakeText->clear();
     mistakeAnswers->clear();
     mistakePicture->clearPicture();
@@ -453,12 +504,12 @@ void TfrmProgress::fillPace()
             {chapterName(p.chapter), QString::number(p.answered), seconds(p.secondsEach())});
     }
     paceChart->setBars(std::move(bars));
-    fillTable(paceTable, rows);
+    fillTable(paceTable, std::move(rows));
     rows.clear();
     for (const QuestionFigures& f : m_report.slowest)
         rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
                         seconds(f.secondsEach()), QString::number(f.answered)});
-    fillTable(slowestTable, rows);
+    fillTable(slowestTable, std::move(rows));
 }
 
 void TfrmProgress::fillSeen()
@@ -482,5 +533,5 @@ void TfrmProgress::fillSeen()
     if (!m_report.hasExams())
         bars.clear();
     seenChart->setBars(std::move(bars));
-    fillTable(seenTable, rows);
+    fillTable(seenTable, std::move(rows));
 }

@@ -10,7 +10,7 @@
 class ProgressStore;
 class QLabel;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
 class TChart;
 class TImage;
 
@@ -45,25 +45,27 @@ public:
     QTabWidget* sections = nullptr;
 
     TChart* examChart = nullptr;
-    QTableWidget* examTable = nullptr;
+    QTableView* examTable = nullptr;
     TChart* chapterChart = nullptr;
-    QTableWidget* chapterTable = nullptr;
-    QTableWidget* mistakesTable = nullptr;
+    QTableView* chapterTable = nullptr;
+    QTableView* mistakesTable = nullptr;
     QLabel* mistakeText = nullptr;
     TImage* mistakePicture = nullptr;
     QLabel* mistakeAnswers = nullptr;
     TChart* paceChart = nullptr;
-    QTableWidget* paceTable = nullptr;
-    QTableWidget* slowestTable = nullptr;
+    QTableView* paceTable = nullptr;
+    QTableView* slowestTable = nullptr;
     TChart* timeLeftChart = nullptr;
-    QTableWidget* timeLeftTable = nullptr;
+    QTableView* timeLeftTable = nullptr;
     TChart* seenChart = nullptr;
-    QTableWidget* seenTable = nullptr;
+    QTableView* seenTable = nullptr;
 
     // The sentence shown before the first exam.
     static QString emptySentence();
     // "Εισαγωγικό", "Κατηγορία 1", ...
     static QString examTypeName(int type);
+    // The text of a table's cell, as a screen reader gets it.
+    static QString cellText(const QTableView* table, int row, int column);
 
 public slots:
     void showMistake();

@@ -7,7 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <cstdio>

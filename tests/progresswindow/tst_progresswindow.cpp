@@ -14,7 +14,7 @@
 #include <QMenuBar>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 
 namespace {
@@ -122,25 +122,25 @@ private slots:
         const auto window = opened();
         const int count = std::max(exams, 0);
         QCOMPARE(window->windowTitle(), QString("Η πρόοδός μου"));
-        QCOMPARE(window->examTable->rowCount(), count);
+        QCOMPARE(window->examTable->model()->rowCount(), count);
         QCOMPARE(pointCount(window->examChart), count);
         // Before any exam, a sentence instead of empty charts.
         QCOMPARE(window->notice->text() == TfrmProgress::emptySentence(), count == 0);
         QCOMPARE(window->notice->isVisibleTo(window.get()), count == 0);
         for (const TChart* chart : window->findChildren<TChart*>())
             QCOMPARE(chart->isEmpty(), count == 0);
-        QCOMPARE(window->mistakesTable->rowCount() > 0, count > 0);
-        QCOMPARE(window->chapterTable->rowCount(), count ? 4 : 0);
-        QCOMPARE(window->paceTable->rowCount(), count ? 4 : 0);
-        QCOMPARE(window->seenTable->rowCount(), exams >= 0 ? 4 : 0);
+        QCOMPARE(window->mistakesTable->model()->rowCount() > 0, count > 0);
+        QCOMPARE(window->chapterTable->model()->rowCount(), count ? 4 : 0);
+        QCOMPARE(window->paceTable->model()->rowCount(), count ? 4 : 0);
+        QCOMPARE(window->seenTable->model()->rowCount(), exams >= 0 ? 4 : 0);
         if (count == 1000) {
-            QCOMPARE(window->timeLeftTable->rowCount(), 1000 - 1000 / 7);
-            QCOMPARE(window->slowestTable->rowCount(), ProgressReport::kListLength);
+            QCOMPARE(window->timeLeftTable->model()->rowCount(), 1000 - 1000 / 7);
+            QCOMPARE(window->slowestTable->model()->rowCount(), ProgressReport::kListLength);
         }
         if (count == 1) {
             // The bank's 100 questions of 400 seen, 25 in each chapter.
-            QCOMPARE(window->seenTable->item(0, 1)->text(), QString("25"));
-            QCOMPARE(window->seenTable->item(0, 2)->text(), QString("100"));
+            QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 1), QString("25"));
+            QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 2), QString("100"));
         }
         // Every tab draws.
         window->show();
@@ -159,8 +159,8 @@ private slots:
         for (BankQuestion& q : bank)
             q.erotisi = QStringLiteral("Νέα έκδοση: ") + q.erotisi;
         auto window = opened(bank);
-        QVERIFY(window->mistakesTable->rowCount() > 0);
-        const int id = window->mistakesTable->item(0, 0)->text().toInt();
+        QVERIFY(window->mistakesTable->model()->rowCount() > 0);
+        const int id = TfrmProgress::cellText(window->mistakesTable, 0, 0).toInt();
         const BankQuestion& old = kBank[size_t(id - 1)];
         window->mistakesTable->selectRow(0);
         const QString text = window->mistakeText->text();
@@ -205,12 +205,12 @@ private slots:
             QVERIFY2(notice.startsWith("Το αρχείο προόδου") &&
                          notice.contains("δεν μπορεί να διαβαστεί"),
                      qPrintable(notice));
-            QCOMPARE(window->examTable->rowCount(), 0);
+            QCOMPARE(window->examTable->model()->rowCount(), 0);
             // Only read: a store the window cannot read stays where it is, as it was.
             QCOMPARE(fileBytes(storePath()), before);
         } else {
             QVERIFY2(notice.contains("νεότερη έκδοση"), qPrintable(notice));
-            QCOMPARE(window->examTable->rowCount(), 2);
+            QCOMPARE(window->examTable->model()->rowCount(), 2);
             QVERIFY(m_store->isReadOnly());
         }
         window->show();
@@ -241,7 +241,7 @@ private slots:
         // Each chart has a table of the same numbers beside it.
         QCOMPARE(window.findChildren<TChart*>().size(), 5);
         for (int tab = 0; tab < window.sections->count(); ++tab)
-            QVERIFY(!window.sections->widget(tab)->findChildren<QTableWidget*>().isEmpty());
+            QVERIFY(!window.sections->widget(tab)->findChildren<QTableView*>().isEmpty());
     }
 
     // "Μελέτη" after "Αρχείο" opens the window, modal and centred over the main window.
@@ -267,7 +267,7 @@ private slots:
             offCentre = modalOffCentre(window, frmMain);
             modal = window->isModal();
             if (auto* progress = qobject_cast<TfrmProgress*>(window))
-                rows = progress->examTable->rowCount();
+                rows = progress->examTable->model()->rowCount();
         });
         frmMain->actProgress->trigger();
         QVERIFY(watcher.seen.isNull()); // destroyed once closed
