@@ -47,3 +47,6 @@ echo "== 7: progress store: recording an exam, first opening, the bank's questio
 echo "== 8: study windows: the next practice question, a search keystroke over 1,000 questions"
 "$BUILD/bench/bench_study" "${agg[@]}" \
   --benchmark_out="$OUT/study.json" --benchmark_out_format=json
+echo "== 9: the progress window on a store of 1,000 exams"
+"$BUILD/bench/bench_progress_window" "${agg[@]}" \
+  --benchmark_out="$OUT/progress-window.json" --benchmark_out_format=json

@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include "progress/ProgressReport.h"
 #include "progress/QuestionVersion.h"
 #include "questionbank/DataPaths.h"
 
@@ -339,6 +340,11 @@ ProgressStore::Attempt ProgressStore::openForWriting()
             return migrated;
         }
     }
+    // The indexes the progress window reads by; they change no meaning, so a
+    // store of this version that lacks them (an earlier release's) gets them
+    // here, and one that cannot take them now is only read more slowly.
+    for (const char* statement : reportIndexSql())
+        QSqlQuery(connection()).exec(QString::fromLatin1(statement));
     m_mode = Mode::Writable;
     return Attempt::Done;
 }

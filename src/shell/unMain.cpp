@@ -2,13 +2,16 @@
 
 #include "Version.h"
 #include "exam/ResultFile.h"
+#include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
 #include "shell/ErrorReport.h"
 #include "widgets/Controls.h"
 #include "widgets/ModalPlacement.h"
+#include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
+#include "windows/unProgress.h"
 #include "windows/unResults.h"
 #include "windows/unSearch.h"
 #include "windows/unTest.h"
@@ -112,6 +115,8 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     N1->setObjectName(QStringLiteral("N1"));
     mnuExit = addMenuItem("mnuExit", ExitApp);
 
+    // Study tools beyond the exam, in a menu of their own so that "Αρχείο"
+    // and the toolbar stay as they are.
     mnuMelet = menuBar()->addMenu(QStringLiteral("Μελέτη"));
     mnuMelet->setObjectName(QStringLiteral("mnuMelet"));
     mnuMelet->setAccessibleName(mnuMelet->title());
@@ -125,6 +130,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    actProgress = studyAction(
+        "actProgress", QStringLiteral("Η πρόοδός μου…"),
+        QStringLiteral("Η πορεία σου στα Τεστ: ποσοστά, κεφάλαια, συχνά λάθη και χρόνος."),
+        &TfrmMain::ShowProgressExecute);
     actPractice = studyAction("actPractice", QStringLiteral("Εξάσκηση…"),
                               QStringLiteral("Εξάσκηση σε ερωτήσεις της επιλογής σας, με τη "
                                              "σωστή απάντηση αμέσως."),
@@ -311,6 +320,22 @@ void TfrmMain::ShowFekExecute()
 void TfrmMain::ShowAboutExecute()
 {
     showModal(About);
+}
+
+void TfrmMain::ShowProgressExecute()
+{
+    // The bank is read once per run: its questions do not change meanwhile.
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<BankCatalogue>(*dm);
+    std::vector<BankQuestion> bank;
+    try {
+        bank = m_catalogue->questions();
+    } catch (const AppError&) {
+        // Without the bank the window leaves out only its sizes.
+    }
+    TfrmProgress window(this);
+    window.load(progressStore(), std::move(bank));
+    showModal(&window);
 }
 
 void TfrmMain::ExitAppExecute()

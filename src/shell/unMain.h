@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/BankCatalogue.h"
+
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 
 class QUrl;
 class TImage;
@@ -29,8 +32,9 @@ public:
     QAction* ShowAbout = nullptr;
     QAction* ExitApp = nullptr;
 
-    // The menu "Μελέτη": practice and search, beside the exam.
+    // The menu "Μελέτη": progress, practice and search, beside the exam.
     QMenu* mnuMelet = nullptr;
+    QAction* actProgress = nullptr;
     QAction* actPractice = nullptr;
     QAction* actSearch = nullptr;
 
@@ -64,6 +68,7 @@ public slots:
     void ExitAppExecute();
     void actPracticeExecute();
     void actSearchExecute();
+    void ShowProgressExecute();
 
 protected:
     bool event(QEvent* event) override;
@@ -76,6 +81,7 @@ private:
     void showModal(QDialog* window);
 
     bool m_centred = false;
+    std::unique_ptr<BankCatalogue> m_catalogue;
 };
 
 extern TfrmMain* frmMain;

@@ -1074,10 +1074,10 @@ practised() {
   sqlite3 "$STORE" "SELECT count(*) FROM practice_answers p JOIN questions q ON q.id = p.question_id WHERE q.chapter = 2" 2>/dev/null || echo 0
 }
 before=$(practised)
-# "Μελέτη" is the menu after "Αρχείο"; its first item is "Εξάσκηση…".
+# "Μελέτη" is the menu after "Αρχείο"; "Εξάσκηση…" is its second item.
 click "$MAIN" 20 $((TOOLBAR_TOP / 2))
 for _ in $(seq 50); do menu_open && break; sleep 0.1; done
-xdotool key --delay 80 Right Return
+xdotool key --delay 120 Right Home Down Return
 expect_window "Εξάσκηση"
 PRACTICE=$W
 expect_centred "$PRACTICE" practice
@@ -1109,10 +1109,10 @@ key "$PRACTICE" Escape
 expect_closed "Εξάσκηση"
 window_shown "$MAIN_TITLE" || fail "the main window closed with the practice window"
 
-# "Αναζήτηση…" is the second item of "Μελέτη"; "κεραια" typed without accents.
+# "Αναζήτηση…" is the third item of "Μελέτη"; "κεραια" typed without accents.
 click "$MAIN" 20 $((TOOLBAR_TOP / 2))
 for _ in $(seq 50); do menu_open && break; sleep 0.1; done
-xdotool key --delay 80 Right Down Return
+xdotool key --delay 120 Right Home Down Down Return
 expect_window "Αναζήτηση"
 SEARCH=$W
 expect_centred "$SEARCH" search
@@ -1127,5 +1127,40 @@ keep "$SEARCH" search
 key "$SEARCH" Escape
 expect_closed "Αναζήτηση"
 end_by_signal TERM
+
+# --- Η πρόοδός μου: opened from the menu "Μελέτη" after an exam ---------------------------------
+
+step "progress window from the menu Μελέτη"
+# The working folder's store holds the exam of step 4 and the practice above.
+start_program
+expect_window "$MAIN_TITLE"
+MAIN=$W
+# "Μελέτη" follows "Αρχείο": open "Αρχείο", step right to it, take its first item.
+opened=""
+click "$MAIN" 20 $((TOOLBAR_TOP / 2))
+for _ in $(seq 50); do
+  menu_open && opened=1 && break
+  sleep 0.1
+done
+[[ -n "$opened" ]] || fail "the menu \"Αρχείο\" does not open"
+xdotool key --delay 120 Right Home Return
+PROGRESS_TITLE="Η πρόοδός μου"
+expect_window "$PROGRESS_TITLE"
+PROGRESS=$W
+expect_centred "$PROGRESS" progress
+[[ "$(xprop -id "$PROGRESS" WM_TRANSIENT_FOR 2>/dev/null)" == *"window id"* ]] ||
+  fail "the progress window is not transient for the main window"
+sleep 0.5
+keep "$PROGRESS" progress-window
+key "$PROGRESS" Escape
+expect_closed "$PROGRESS_TITLE"
+menu 5
+for _ in $(seq 100); do
+  kill -0 "$APP_PID" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after the exit command"
+wait "$APP_PID" || fail "the program ended with exit code $? after the progress window"
+APP_PID=""
 
 step "passed"

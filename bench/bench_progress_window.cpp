@@ -1,0 +1,131 @@
+// "Η πρόοδός μου" on a generated store of 1,000 exams of 100 answers: the
+// report's queries alone, the window filled from a report, and the whole
+// opening up to the first complete paint, with the bank's questions already
+// read (they are read once per run) and with them read from the demo bank.
+#include "BenchSupport.h"
+
+#include "progress/ProgressReport.h"
+#include "progress/ProgressStore.h"
+#include "questionbank/BankCatalogue.h"
+#include "questionbank/FirebirdEnv.h"
+#include "questionbank/rtdm.h"
+#include "testutil/GeneratedStore.h"
+#include "windows/unProgress.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+Tdm* bank = nullptr;
+std::unique_ptr<QTemporaryDir> storeDir;
+// Arg: the store's exams, 1 or 1000.
+QString storeOf(const benchmark::State& state)
+{
+    return storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(state.range(0)));
+}
+const std::vector<BankQuestion> generated = generatedBank(400);
+
+void BM_ProgressReportQueries(benchmark::State& state)
+{
+    ProgressStore store(storeOf(state));
+    const QSqlDatabase db = store.database();
+    for (auto _ : state) {
+        const ProgressReport report = readProgressReport(db, &generated);
+        if (report.exams.size() != size_t(state.range(0)))
+            state.SkipWithError("the store did not read whole");
+    }
+}
+
+void BM_ProgressWindowFill(benchmark::State& state)
+{
+    ProgressStore store(storeOf(state));
+    const QSqlDatabase db = store.database();
+    const ProgressReport report = readProgressReport(db, &generated);
+    for (auto _ : state) {
+        TfrmProgress window;
+        window.showReport(report, db, generated);
+    }
+}
+
+// Constructed, read, shown and painted whole: what the candidate waits for
+// after choosing the menu item, the store's opening included (the first
+// opening of a run; later ones find it open).
+void openAndPaint(benchmark::State& state,
+                  const std::function<std::vector<BankQuestion>()>& questions)
+{
+    for (auto _ : state) {
+        ProgressStore store(storeOf(state));
+        TfrmProgress window;
+        window.load(store, questions());
+        window.show();
+        QCoreApplication::processEvents();
+        window.repaint();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        window.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_ProgressWindowFirstPaint(benchmark::State& state)
+{
+    openAndPaint(state, [] { return generated; });
+}
+
+void BM_ProgressWindowFirstPaintReadingBank(benchmark::State& state)
+{
+    openAndPaint(state, [] { return BankCatalogue(*bank).questions(); });
+}
+
+BENCHMARK(BM_ProgressReportQueries)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFill)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFirstPaint)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+BENCHMARK(BM_ProgressWindowFirstPaintReadingBank)
+    ->Arg(1)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    blockTerminationSignals();
+    ensureUtf8CharacterType();
+    QApplication app(argc, argv);
+    const FirebirdEngine engine;
+    const auto folder = enterDemoCopy();
+    benchmark::Initialize(&argc, argv);
+    bank = new Tdm();
+    bank->connectBank();
+    storeDir = std::make_unique<QTemporaryDir>();
+    for (const int exams : {1, 1000}) {
+        const QString error = generateStore(
+            storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(exams)), generated, exams, 100);
+        if (!error.isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    storeDir.reset();
+    delete bank;
+    return 0;
+}

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "progress/ExamRecord.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+struct BankQuestion;
+
+// What "Η πρόοδός μου" shows, read from the progress store as plain values:
+// no widget, so that the window only lays them out and the figures are
+// tested without one. Every query runs on the store's keys and indexes
+// (reportIndexSql()), so that a store of a thousand exams reads in a few
+// milliseconds.
+
+// The exam clock's limit; the time left at a completed exam's end is counted from it.
+inline constexpr int kExamClockLimit = 7200;
+// The pass line of the verdict, in percent.
+inline constexpr int kPassPercentage = 80;
+
+// The report's queries.
+// Each question version's answers over every exam, read from the covering
+// index answers_by_question_figures in question order, so that neither a
+// join nor a sort is needed for the hundred thousand answers of a thousand
+// exams...
+inline constexpr char kReportFiguresSql[] =
+    "SELECT question_id, count(*), sum(marked <> correct), sum(seconds), max(times_shown > 0)"
+    " FROM answers GROUP BY question_id";
+// ...from which the few exams broken off with Escape are taken away, found
+// by their keys.
+inline constexpr char kReportEscapeFiguresSql[] =
+    "SELECT question_id, count(*), sum(marked <> correct), sum(seconds) FROM answers"
+    " WHERE exam_id IN (SELECT id FROM exams WHERE ended_by = 'escape') GROUP BY question_id";
+inline constexpr char kReportVersionsSql[] = "SELECT id, bank_id, chapter, hash FROM questions";
+
+inline constexpr char kReportExamsSql[] =
+    "SELECT id, started, exam_type, question_count, correct, percentage, passed,"
+    " clock_seconds, ended_by FROM exams ORDER BY started, id";
+
+// Right and answered per exam and chapter, for the exams whose ids replace %1.
+inline constexpr char kReportChaptersSql[] =
+    "SELECT a.exam_id, q.chapter, count(*), sum(a.marked = a.correct)"
+    " FROM answers a JOIN questions q ON q.id = a.question_id"
+    " WHERE a.exam_id IN (%1) GROUP BY a.exam_id, q.chapter";
+
+// One finished exam.
+struct ReportExam
+{
+    qint64 id = 0;
+    QDateTime started; // local time
+    int examType = 0;  // 1 to 4
+    int questionCount = 0;
+    int correct = 0;
+    int percentage = 0;
+    bool passed = false;
+    int clockSeconds = 0;
+    ExamRecord::End endedBy = ExamRecord::End::Escape;
+
+    // Ended by the clock or the last confirmation: a whole exam, whose
+    // percentage says how the candidate stands. One broken off with Escape
+    // is shown apart, so that it does not read as a failure.
+    bool completed() const { return endedBy != ExamRecord::End::Escape; }
+    int secondsLeft() const { return qMax(0, kExamClockLimit - clockSeconds); }
+};
+
+// A chapter's share answered right over the last completed exams.
+struct ChapterShare
+{
+    int chapter = 0;
+    int answered = 0;
+    int right = 0;
+    double percent = 0;
+    // Percentage points of the newer half of those exams over the older
+    // half; empty with fewer than two exams holding the chapter.
+    std::optional<double> trend;
+};
+
+// One question version's answers in completed exams.
+struct QuestionFigures
+{
+    qint64 versionId = 0; // questions.id
+    int bankId = 0;
+    int chapter = 0;
+    int answered = 0;
+    int wrong = 0;
+    int seconds = 0; // on screen, in total
+    double secondsEach() const { return answered ? double(seconds) / answered : 0; }
+};
+
+// A chapter's seconds per question in completed exams.
+struct ChapterPace
+{
+    int chapter = 0;
+    int answered = 0;
+    int seconds = 0;
+    double secondsEach() const { return answered ? double(seconds) / answered : 0; }
+};
+
+// How many of a chapter's questions the candidate has been shown in any
+// exam. bankSize is 0 when the bank could not be read.
+struct ChapterSeen
+{
+    int chapter = 0;
+    int seen = 0;
+    int bankSize = 0;
+};
+
+struct ProgressReport
+{
+    // PRAGMA user_version of the store; 0 when there was nothing to read.
+    int formatVersion = 0;
+    // Greek, empty when the store was read.
+    QString problem;
+
+    std::vector<ReportExam> exams; // oldest first
+    // The completed exams the chapters' shares are taken over (at most recentExamCount).
+    int recentExams = 0;
+    std::vector<ChapterShare> chapters;     // by chapter
+    std::vector<QuestionFigures> mostWrong; // most often wrong first
+    std::vector<QuestionFigures> slowest;   // most seconds each first
+    std::vector<ChapterPace> pace;          // by chapter
+    std::vector<ChapterSeen> seen;          // by chapter
+    // Questions seen whose version is no longer in the bank (a changed bank).
+    int seenChanged = 0;
+
+    static constexpr int kRecentExamCount = 10;
+    static constexpr int kListLength = 20;
+
+    bool hasExams() const { return !exams.empty(); }
+    int completedCount() const;
+};
+
+// Reads the report from an open store. bank is the whole question bank, for
+// the questions seen out of how many and for telling a changed question; null
+// when it cannot be read. A store that fails a query gives an empty report
+// with the problem in Greek.
+ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank);
+
+// A question version as the store keeps it, with the candidate's last marked answer.
+struct StoredQuestion
+{
+    qint64 versionId = 0;
+    int bankId = 0;
+    int chapter = 0;
+    QString text;
+    QString picture; // the bank's picture name; "0" for none
+    std::array<QString, 4> answers;
+    int correct = 0;
+    int lastMarked = 0;         // in the newest exam that held it; 0 none
+    bool changedInBank = false; // the bank now holds another version, or none
+};
+
+// The stored text, answers and key of a question version; empty when the
+// store does not hold it or cannot be read.
+std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
+                                                 const std::vector<BankQuestion>* bank);
+
+// The indexes the report's queries rely on: part of a new store and created
+// on opening when missing.
+const std::vector<const char*>& reportIndexSql();

@@ -1,0 +1,326 @@
+#include "../shell/ShellTest.h"
+
+#include "progress/ProgressStore.h"
+#include "shell/Startup.h"
+#include "shell/unMain.h"
+#include "testutil/FixtureDb.h"
+#include "testutil/GeneratedStore.h"
+#include "widgets/Chart.h"
+#include "windows/unProgress.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+namespace {
+
+const std::vector<BankQuestion> kBank = generatedBank(400);
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int pointCount(const TChart* chart)
+{
+    int n = 0;
+    for (const TChart::Series& s : chart->series())
+        n += int(s.points.size());
+    return n;
+}
+
+} // namespace
+
+// "Η πρόοδός μου" offscreen on generated stores, and its place in the main window's menu.
+class TestProgressWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_previousDir;
+    QTemporaryDir m_work;
+    std::unique_ptr<QTemporaryDir> m_stores;
+    std::unique_ptr<ReportRecorder> m_recorder;
+    int m_connections = 0;
+
+    QString storePath() const { return m_stores->path() + "/Proodos.db"; }
+
+    void exec(const QString& sql)
+    {
+        const QString name = QStringLiteral("edit%1").arg(++m_connections);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(storePath());
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // The window as the menu fills it, on the store at storePath().
+    std::unique_ptr<TfrmProgress> opened(std::vector<BankQuestion> bank = kBank)
+    {
+        auto window = std::make_unique<TfrmProgress>();
+        m_store = std::make_unique<ProgressStore>(storePath());
+        window->load(*m_store, std::move(bank));
+        return window;
+    }
+    std::unique_ptr<ProgressStore> m_store;
+
+private slots:
+    void initTestCase()
+    {
+        m_previousDir = QDir::currentPath();
+        QVERIFY(m_work.isValid());
+        const QString error = makeBankFolder(m_work.path(), FixtureDb::schemaSql());
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY(QDir::setCurrent(m_work.path()));
+    }
+
+    void cleanupTestCase() { QDir::setCurrent(m_previousDir); }
+
+    void init()
+    {
+        m_stores = std::make_unique<QTemporaryDir>();
+        m_recorder = std::make_unique<ReportRecorder>();
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(m_recorder->reports.isEmpty(), qPrintable(m_recorder->reports.join('\n')));
+        m_recorder.reset();
+        m_store.reset();
+        m_stores.reset();
+    }
+
+    void stores_data()
+    {
+        QTest::addColumn<int>("exams"); // -1: no store at all
+        QTest::addRow("no store") << -1;
+        QTest::addRow("no exams") << 0;
+        QTest::addRow("one exam") << 1;
+        QTest::addRow("a thousand exams") << 1000;
+    }
+
+    void stores()
+    {
+        QFETCH(int, exams);
+        if (exams >= 0) {
+            QCOMPARE(generateStore(storePath(), kBank, std::max(exams, 1), 100), QString());
+            if (exams == 0) {
+                exec("DELETE FROM answers");
+                exec("DELETE FROM exams");
+            }
+        }
+        const auto window = opened();
+        const int count = std::max(exams, 0);
+        QCOMPARE(window->windowTitle(), QString("Η πρόοδός μου"));
+        QCOMPARE(window->examTable->model()->rowCount(), count);
+        QCOMPARE(pointCount(window->examChart), count);
+        // Before any exam, a sentence instead of empty charts.
+        QCOMPARE(window->notice->text() == TfrmProgress::emptySentence(), count == 0);
+        QCOMPARE(window->notice->isVisibleTo(window.get()), count == 0);
+        for (const TChart* chart : window->findChildren<TChart*>())
+            if (chart != window->practiceChart)
+                QCOMPARE(chart->isEmpty(), count == 0);
+        QVERIFY(window->practiceChart->isEmpty());
+        QCOMPARE(window->mistakesTable->model()->rowCount() > 0, count > 0);
+        QCOMPARE(window->chapterTable->model()->rowCount(), count ? 4 : 0);
+        QCOMPARE(window->paceTable->model()->rowCount(), count ? 4 : 0);
+        QCOMPARE(window->seenTable->model()->rowCount(), exams >= 0 ? 4 : 0);
+        if (count == 1000) {
+            QCOMPARE(window->timeLeftTable->model()->rowCount(), 1000 - 1000 / 7);
+            QCOMPARE(window->slowestTable->model()->rowCount(), ProgressReport::kListLength);
+        }
+        if (count == 1) {
+            // The bank's 100 questions of 400 seen, 25 in each chapter.
+            QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 1), QString("25"));
+            QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 2), QString("100"));
+        }
+        // Every tab draws.
+        window->show();
+        for (int tab = 0; tab < window->sections->count(); ++tab) {
+            window->sections->setCurrentIndex(tab);
+            QVERIFY(!window->grab().isNull());
+        }
+    }
+
+    // Practice answers have a tab of their own and change none of the exams' figures.
+    void practiceApartFromExams()
+    {
+        QCOMPARE(generateStore(storePath(), kBank, 1, 100), QString());
+        const auto before = opened();
+        const QString chapterShare = TfrmProgress::cellText(before->chapterTable, 0, 3);
+        const QString mostWrong = TfrmProgress::cellText(before->mistakesTable, 0, 2);
+        m_store.reset();
+        {
+            ProgressStore store(storePath());
+            // Chapter 1: two right, one wrong; chapter 3: one wrong.
+            const struct
+            {
+                int index, marked;
+            } answers[] = {{3, -1}, {7, -1}, {11, 0}, {1, 0}};
+            for (const auto& a : answers) {
+                const BankQuestion& q = kBank[size_t(a.index)];
+                PracticeRecord record;
+                record.answered = QDateTime::currentDateTimeUtc();
+                record.question.erotisiAA = q.erotisiAA;
+                record.question.kefalaio = q.kefalaio;
+                record.question.erotisi = q.erotisi;
+                record.question.apantiseis = q.apantiseis;
+                record.question.sosto = q.sosto;
+                record.question.epilogi = a.marked < 0 ? q.sosto : q.sosto % 4 + 1;
+                record.question.confirmed = true;
+                QCOMPARE(store.recordPractice(record), ProgressStore::Outcome::Stored);
+            }
+        }
+        const auto window = opened();
+        QCOMPARE(window->practiceTable->model()->rowCount(), 2);
+        QCOMPARE(TfrmProgress::cellText(window->practiceTable, 0, 1), QString("2"));
+        QCOMPARE(TfrmProgress::cellText(window->practiceTable, 0, 2), QString("1"));
+        QCOMPARE(TfrmProgress::cellText(window->practiceTable, 1, 1), QString("0"));
+        QCOMPARE(TfrmProgress::cellText(window->practiceTable, 1, 2), QString("1"));
+        QVERIFY(!window->practiceChart->isEmpty());
+        QCOMPARE(window->examTable->model()->rowCount(), 1);
+        QCOMPARE(TfrmProgress::cellText(window->chapterTable, 0, 3), chapterShare);
+        QCOMPARE(TfrmProgress::cellText(window->mistakesTable, 0, 2), mostWrong);
+    }
+
+    // A question chosen in the list is shown as the store keeps it, even
+    // after the bank has changed it; a missing picture is only mentioned.
+    void mistakeShown()
+    {
+        QCOMPARE(generateStore(storePath(), kBank, 3, 100), QString());
+        std::vector<BankQuestion> bank = kBank;
+        for (BankQuestion& q : bank)
+            q.erotisi = QStringLiteral("Νέα έκδοση: ") + q.erotisi;
+        auto window = opened(bank);
+        QVERIFY(window->mistakesTable->model()->rowCount() > 0);
+        const int id = TfrmProgress::cellText(window->mistakesTable, 0, 0).toInt();
+        const BankQuestion& old = kBank[size_t(id - 1)];
+        window->mistakesTable->selectRow(0);
+        const QString text = window->mistakeText->text();
+        QVERIFY2(text.contains(old.erotisi) && !text.contains("Νέα έκδοση"), qPrintable(text));
+        QVERIFY2(text.contains("έχει αλλάξει στην τράπεζα"), qPrintable(text));
+        QCOMPARE(text.contains("δεν βρέθηκε"), old.eikona != "0");
+        const QString answers = window->mistakeAnswers->text();
+        QVERIFY2(answers.contains(QString("%1. %2   ✔ σωστή")
+                                      .arg(old.sosto)
+                                      .arg(old.apantiseis[size_t(old.sosto - 1)])),
+                 qPrintable(answers));
+        // The unchanged bank says nothing of a change.
+        window.reset();
+        const auto same = opened();
+        same->mistakesTable->selectRow(0);
+        QVERIFY(!same->mistakeText->text().contains("έχει αλλάξει"));
+    }
+
+    void badStores_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addRow("random bytes") << "random";
+        QTest::addRow("newer version") << "newer";
+    }
+
+    void badStores()
+    {
+        QFETCH(QString, kind);
+        if (kind == "random") {
+            QFile file(storePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(8192, '\x5a'));
+        } else {
+            QCOMPARE(generateStore(storePath(), kBank, 2, 100), QString());
+            exec("PRAGMA user_version = 99");
+        }
+        const QByteArray before = fileBytes(storePath());
+        const auto window = opened();
+        const QString notice = window->notice->text();
+        QVERIFY(window->notice->isVisibleTo(window.get()));
+        if (kind == "random") {
+            QVERIFY2(notice.startsWith("Το αρχείο προόδου") &&
+                         notice.contains("δεν μπορεί να διαβαστεί"),
+                     qPrintable(notice));
+            QCOMPARE(window->examTable->model()->rowCount(), 0);
+            // Only read: a store the window cannot read stays where it is, as it was.
+            QCOMPARE(fileBytes(storePath()), before);
+        } else {
+            QVERIFY2(notice.contains("νεότερη έκδοση"), qPrintable(notice));
+            QCOMPARE(window->examTable->model()->rowCount(), 2);
+            QVERIFY(m_store->isReadOnly());
+        }
+        window->show();
+        QVERIFY(!window->grab().isNull());
+    }
+
+    void escapeCloses()
+    {
+        QCOMPARE(generateStore(storePath(), kBank, 1, 100), QString());
+        const auto window = opened();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->mistakesTable->setFocus();
+        QTest::keyClick(window->mistakesTable, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
+    }
+
+    void everyControlHasAccessibleName()
+    {
+        TfrmProgress window;
+        QVERIFY(!window.accessibleName().isEmpty());
+        for (QWidget* control : window.findChildren<QWidget*>()) {
+            const QString name = control->objectName();
+            if (name.isEmpty() || name.startsWith("qt_"))
+                continue;
+            QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(name));
+        }
+        // Each chart has a table of the same numbers beside it.
+        QCOMPARE(window.findChildren<TChart*>().size(), 5);
+        for (int tab = 0; tab < window.sections->count(); ++tab)
+            QVERIFY(!window.sections->widget(tab)->findChildren<QTableView*>().isEmpty());
+    }
+
+    // "Μελέτη" after "Αρχείο" opens the window, modal and centred over the main window.
+    void fromTheMenu()
+    {
+        QCOMPARE(generateStore(m_work.path() + "/Images/Proodos.db", kBank, 3, 100), QString());
+        createWindowSet();
+        frmMain->show();
+        const QList<QAction*> menus = frmMain->menuBar()->actions();
+        QCOMPARE(menus.size(), 2);
+        QCOMPARE(menus[0]->text(), QString("Αρχείο"));
+        QCOMPARE(menus[1]->text(), QString("Μελέτη"));
+        QCOMPARE(frmMain->mnuMelet->objectName(), QString("mnuMelet"));
+        QCOMPARE(frmMain->mnuMelet->actions().first(), frmMain->actProgress);
+        QCOMPARE(frmMain->actProgress->text(), QString("Η πρόοδός μου…"));
+        QVERIFY(!frmMain->actProgress->statusTip().isEmpty());
+
+        const int allowed = modalCentreAllowance(frmMain);
+        int offCentre = -1;
+        int rows = -1;
+        bool modal = false;
+        ModalWatcher watcher([&](QWidget* window) {
+            offCentre = modalOffCentre(window, frmMain);
+            modal = window->isModal();
+            if (auto* progress = qobject_cast<TfrmProgress*>(window))
+                rows = progress->examTable->model()->rowCount();
+        });
+        frmMain->actProgress->trigger();
+        QVERIFY(watcher.seen.isNull()); // destroyed once closed
+        QVERIFY(modal);
+        QCOMPARE(rows, 3);
+        QVERIFY2(offCentre >= 0 && offCentre <= allowed,
+                 qPrintable(QString("%1 > %2").arg(offCentre).arg(allowed)));
+        destroyWindowSet();
+    }
+};
+
+SHELL_TEST_MAIN(TestProgressWindow)
+#include "tst_progresswindow.moc"

@@ -1,0 +1,139 @@
+#pragma once
+
+// Header only: for tests and benchmarks that link the progress library.
+
+#include "progress/ExamRecord.h"
+#include "progress/ProgressStore.h"
+#include "progress/QuestionVersion.h"
+#include "questionbank/BankCatalogue.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <QVariant>
+
+#include <vector>
+
+// A bank of size questions, ids 1 to size, chapter 1 + id % 4, as a store's
+// generated exams use them.
+inline std::vector<BankQuestion> generatedBank(int size)
+{
+    std::vector<BankQuestion> bank;
+    for (int id = 1; id <= size; ++id) {
+        BankQuestion q;
+        q.erotisiAA = id;
+        q.kefalaio = 1 + id % 4;
+        q.erotisi = QStringLiteral("Ερώτηση %1: ποια είναι η συχνότητα;").arg(id);
+        q.eikona = id % 5 ? QStringLiteral("0") : QStringLiteral("eikona%1").arg(id);
+        for (int k = 0; k < 4; ++k)
+            q.apantiseis[size_t(k)] = QStringLiteral("%1 MHz").arg(id * 10 + k);
+        q.sosto = 1 + id % 4;
+        bank.push_back(q);
+    }
+    return bank;
+}
+
+// Exam number serial (from 0) of a generated store: a question per position
+// from the bank, the candidate right more often as the exams go on, every
+// seventh exam broken off with Escape after a third of the paper.
+inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int serial, int count)
+{
+    ExamRecord exam;
+    exam.started =
+        QDateTime(QDate(2026, 1, 5), QTime(8, 0), QTimeZone::utc()).addSecs(serial * 25200);
+    exam.examType = 1 + serial % 4;
+    const bool broken = serial % 7 == 6;
+    const int size = int(bank.size());
+    for (int p = 1; p <= count; ++p) {
+        const BankQuestion& b = bank[size_t((serial * 37 + p * 13) % size)];
+        RecordedQuestion q;
+        q.position = p;
+        q.erotisiAA = b.erotisiAA;
+        q.kefalaio = b.kefalaio;
+        q.erotisi = b.erotisi;
+        q.eikona = b.eikona;
+        q.apantiseis = b.apantiseis;
+        q.sosto = b.sosto;
+        const bool shown = !broken || p <= count / 3;
+        const bool right = (serial * 31 + p * 17 + b.kefalaio * 11) % 100 < 55 + serial % 40;
+        q.epilogi = !shown ? 0 : right ? b.sosto : 1 + b.sosto % 4;
+        q.confirmed = q.epilogi != 0;
+        q.secondsShown = shown ? 15 + (b.erotisiAA * 7 + serial) % 60 : 0;
+        q.timesShown = shown ? 1 + p % 2 : 0;
+        exam.clockSeconds += q.secondsShown;
+        if (q.epilogi == q.sosto)
+            ++exam.correct;
+        exam.questions.push_back(q);
+    }
+    exam.clockSeconds = qBound(1, exam.clockSeconds, 7200);
+    exam.percentage = count ? (200 * exam.correct + count) / (2 * count) : 0;
+    exam.passed = exam.percentage >= 80;
+    exam.ended = exam.started.addSecs(exam.clockSeconds);
+    exam.endedBy = broken            ? ExamRecord::End::Escape
+                   : serial % 5 == 4 ? ExamRecord::End::Clock
+                                     : ExamRecord::End::LastConfirmation;
+    return exam;
+}
+
+// A store at path with exams generated exams of count questions each: the
+// first recorded by the store itself, the rest written in one transaction,
+// as a thousand separate recordings would take a while. Empty when it
+// worked, else what failed.
+inline QString generateStore(const QString& path, const std::vector<BankQuestion>& bank, int exams,
+                             int count)
+{
+    if (exams <= 0)
+        return {};
+    {
+        ProgressStore store(path);
+        if (store.record(generatedExam(bank, 0, count)) != ProgressStore::Outcome::Stored)
+            return QStringLiteral("the first exam was not stored");
+    }
+    QString error;
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("generateStore"));
+        db.setDatabaseName(path);
+        if (!db.open())
+            return db.lastError().text();
+        QSqlQuery q(db);
+        const auto run = [&](const QVariantList& values) {
+            for (const QVariant& v : values)
+                q.addBindValue(v);
+            if (!q.exec() && error.isEmpty())
+                error = q.lastError().text();
+        };
+        q.exec(QStringLiteral("BEGIN"));
+        q.prepare(QStringLiteral("INSERT OR IGNORE INTO questions (bank_id, chapter, hash, text,"
+                                 " picture, answer1, answer2, answer3, answer4, correct)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        for (const BankQuestion& b : bank)
+            run({b.erotisiAA, b.kefalaio, questionVersionHash(b.erotisi, b.apantiseis, b.sosto),
+                 b.erotisi, b.eikona, b.apantiseis[0], b.apantiseis[1], b.apantiseis[2],
+                 b.apantiseis[3], b.sosto});
+        // bank id -> questions.id
+        QHash<int, qint64> rows;
+        q.exec(QStringLiteral("SELECT bank_id, id FROM questions"));
+        while (q.next())
+            rows.insert(q.value(0).toInt(), q.value(1).toLongLong());
+        static const char* const ends[] = {"clock", "last_confirmation", "escape"};
+        for (int serial = 1; serial < exams; ++serial) {
+            const ExamRecord e = generatedExam(bank, serial, count);
+            q.prepare(QStringLiteral("INSERT INTO exams (started, ended, exam_type, question_count,"
+                                     " correct, percentage, passed, clock_seconds, ended_by)"
+                                     " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            run({e.started.toString(Qt::ISODate), e.ended.toString(Qt::ISODate), e.examType, count,
+                 e.correct, e.percentage, int(e.passed), e.clockSeconds,
+                 QString::fromLatin1(ends[int(e.endedBy)])});
+            const qint64 examId = q.lastInsertId().toLongLong();
+            q.prepare(QStringLiteral("INSERT INTO answers VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+            for (const RecordedQuestion& a : e.questions)
+                run({examId, a.position, rows.value(a.erotisiAA), a.epilogi, a.sosto,
+                     int(a.confirmed), a.secondsShown, a.timesShown});
+        }
+        q.exec(QLatin1String(error.isEmpty() ? "COMMIT" : "ROLLBACK"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("generateStore"));
+    return error;
+}
