@@ -37,6 +37,20 @@ void showNotice(const QString& text)
 
 } // namespace
 
+RecordedQuestion recordedQuestion(const TErotisi& slot)
+{
+    RecordedQuestion q;
+    q.erotisiAA = slot.ErotisiAA;
+    q.kefalaio = slot.Kefalaio;
+    q.erotisi = slot.Erotisi;
+    q.eikona = slot.Eikona;
+    for (size_t a = 0; a < q.apantiseis.size(); ++a)
+        q.apantiseis[a] = slot.Apantisi[a + 1];
+    q.sosto = slot.Sosto;
+    q.epilogi = slot.Epilogi;
+    return q;
+}
+
 ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
 {
     ExamRecord exam;
@@ -50,16 +64,8 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
     exam.endedBy = recordedEnd(session.endedBy());
     for (int k = 1; k <= session.ErotiseisCount; ++k) {
         const TErotisi& slot = session.Erotiseis[k];
-        RecordedQuestion q;
+        RecordedQuestion q = recordedQuestion(slot);
         q.position = k;
-        q.erotisiAA = slot.ErotisiAA;
-        q.kefalaio = slot.Kefalaio;
-        q.erotisi = slot.Erotisi;
-        q.eikona = slot.Eikona;
-        for (size_t a = 0; a < q.apantiseis.size(); ++a)
-            q.apantiseis[a] = slot.Apantisi[a + 1];
-        q.sosto = slot.Sosto;
-        q.epilogi = slot.Epilogi;
         q.confirmed = slot.Confirmed;
         q.secondsShown = session.slotTime(k).seconds;
         q.timesShown = session.slotTime(k).shown;

@@ -4,6 +4,7 @@
 #include "progress/ProgressStore.h"
 #include "progress/QuestionVersion.h"
 #include "progress/StudyRecords.h"
+#include "windows/ProgressRecording.h"
 
 QHash<int, QuestionStudy> studyOfBank(const std::vector<BankQuestion>& bank, ProgressStore& store)
 {
@@ -34,15 +35,8 @@ PracticeRecord practiceRecord(const TErotisi& slot, int seconds, const QDateTime
     PracticeRecord p;
     p.answered = answered;
     RecordedQuestion& q = p.question;
+    q = recordedQuestion(slot);
     q.position = 1;
-    q.erotisiAA = slot.ErotisiAA;
-    q.kefalaio = slot.Kefalaio;
-    q.erotisi = slot.Erotisi;
-    q.eikona = slot.Eikona;
-    for (size_t a = 0; a < q.apantiseis.size(); ++a)
-        q.apantiseis[a] = slot.Apantisi[a + 1];
-    q.sosto = slot.Sosto;
-    q.epilogi = slot.Epilogi;
     q.confirmed = true;
     q.secondsShown = seconds;
     q.timesShown = 1;
