@@ -341,9 +341,21 @@ private slots:
         m_search->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
         m_search->edtSearch->setText("566");
-        // 566 was answered once in the bookmarked round, with answer 2.
-        const bool right = correctAnswer(566) == 2;
-        QVERIFY(m_search->lblAnswered->text().contains(right ? "σωστά 1 φορά" : "λάθος 1 φορά"));
+        // 566 was answered in the bookmarked round, and the chapter-2 round
+        // may have drawn it too: the counts are the store's.
+        const QString answersOf566 =
+            "FROM practice_answers p JOIN questions q ON q.id = p.question_id "
+            "WHERE q.bank_id = 566 AND p.marked <> 0 AND ";
+        const int right =
+            scalar("SELECT count(*) " + answersOf566 + "p.marked = p.correct").toInt();
+        const int wrong =
+            scalar("SELECT count(*) " + answersOf566 + "p.marked <> p.correct").toInt();
+        QVERIFY(right + wrong >= 1);
+        const auto times = [](int n) {
+            return n == 1 ? QString("1 φορά") : QString("%1 φορές").arg(n);
+        };
+        QCOMPARE(m_search->lblAnswered->text(),
+                 QString("Απαντήθηκε σωστά %1 και λάθος %2.").arg(times(right), times(wrong)));
         QVERIFY(m_search->View->Epexigisi->isVisible());
         QVERIFY(m_search->chkBookmark->isChecked());
         QTest::mouseClick(m_search->chkBookmark, Qt::LeftButton);
