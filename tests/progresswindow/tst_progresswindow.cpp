@@ -282,7 +282,7 @@ private slots:
             QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(name));
         }
         // Each chart has a table of the same numbers beside it.
-        QCOMPARE(window.findChildren<TChart*>().size(), 5);
+        QCOMPARE(window.findChildren<TChart*>().size(), 6);
         for (int tab = 0; tab < window.sections->count(); ++tab)
             QVERIFY(!window.sections->widget(tab)->findChildren<QTableView*>().isEmpty());
     }
