@@ -135,7 +135,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         QStringLiteral("Η πορεία σου στα Τεστ: ποσοστά, κεφάλαια, συχνά λάθη και χρόνος."),
         &TfrmMain::ShowProgressExecute);
     actPractice = studyAction("actPractice", QStringLiteral("Εξάσκηση…"),
-                              QStringLiteral("Εξάσκηση σε ερωτήσεις της επιλογής σας, με τη "
+                              QStringLiteral("Εξάσκηση σε ερωτήσεις της επιλογής σου, με τη "
                                              "σωστή απάντηση αμέσως."),
                               &TfrmMain::actPracticeExecute);
     actSearch = studyAction("actSearch", QStringLiteral("Αναζήτηση…"),

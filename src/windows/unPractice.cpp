@@ -274,9 +274,9 @@ void TfrmPractice::btnStartClick()
     const QList<int> ids = choosePractice(pool(), m_study, c, now(), m_zone, m_random);
     if (ids.isEmpty()) {
         lblChoice->setText(c.chapters.isEmpty()
-                               ? QStringLiteral("Επιλέξτε τουλάχιστον ένα κεφάλαιο.")
-                               : QStringLiteral("Καμία ερώτηση δεν ταιριάζει στην επιλογή σας. "
-                                                "Αλλάξτε τα κεφάλαια ή το ποιες ερωτήσεις."));
+                               ? QStringLiteral("Διάλεξε τουλάχιστον ένα κεφάλαιο.")
+                               : QStringLiteral("Καμία ερώτηση δεν ταιριάζει στην επιλογή σου. "
+                                                "Άλλαξε τα κεφάλαια ή το ποιες ερωτήσεις."));
         return;
     }
     lblChoice->clear();
@@ -394,10 +394,12 @@ void TfrmPractice::showSummary()
         right += t.right;
         wrong += t.wrong;
     }
-    lblSummary->setText(right + wrong == 0
-                            ? QStringLiteral("Δεν απαντήσατε καμία ερώτηση.")
-                            : QStringLiteral("Απαντήσατε %1 ερωτήσεις: %2 σωστά, %3 λάθος.")
-                                  .arg(right + wrong)
+    const int answered = right + wrong;
+    lblSummary->setText(answered == 0
+                            ? QStringLiteral("Δεν απάντησες καμία ερώτηση.")
+                            : QStringLiteral("Απάντησες %1: %2 σωστά, %3 λάθος.")
+                                  .arg(answered == 1 ? QStringLiteral("1 ερώτηση")
+                                                     : QStringLiteral("%1 ερωτήσεις").arg(answered))
                                   .arg(right)
                                   .arg(wrong));
     btnAgainWrong->setEnabled(wrong > 0);
