@@ -380,8 +380,9 @@ void TfrmProgress::showReport(ProgressReport report, const QSqlDatabase& db,
     else
         notice->clear();
     notice->setVisible(!notice->text().isEmpty());
-    const QString nothing =
-        m_report.problem.isEmpty() ? emptySentence() : QStringLiteral("Δεν υπάρχουν στοιχεία.");
+    // The sentence above the tabs says the rest; the charts only that they are empty.
+    const QString nothing = m_report.problem.isEmpty() ? QStringLiteral("Δεν υπάρχουν ακόμη Τεστ.")
+                                                       : QStringLiteral("Δεν υπάρχουν στοιχεία.");
     for (TChart* chart : {examChart, chapterChart, paceChart, timeLeftChart, seenChart})
         chart->setEmptyText(nothing);
     fillExams();
