@@ -581,6 +581,14 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
             step(WriteStep::BeforeCommit);
         error = w.error();
     }
+    return commitWrite(db, error, newRows);
+}
+
+// Ends a write transaction: commits it when nothing failed, else rolls it
+// back; question versions are remembered only once committed.
+ProgressStore::Attempt ProgressStore::commitWrite(QSqlDatabase& db, QSqlError error,
+                                                  const QHash<QString, qint64>& newRows)
+{
     QSqlQuery end(db);
     if (!error.isValid() && !end.exec(QStringLiteral("COMMIT")))
         error = end.lastError();
@@ -611,15 +619,7 @@ ProgressStore::Attempt ProgressStore::writePractice(const PracticeRecord& answer
             w.moveBox(row, answer.answered, q.epilogi, q.sosto);
         error = w.error();
     }
-    QSqlQuery end(db);
-    if (!error.isValid() && !end.exec(QStringLiteral("COMMIT")))
-        error = end.lastError();
-    if (error.isValid()) {
-        end.exec(QStringLiteral("ROLLBACK"));
-        return classify(error);
-    }
-    m_questionRows.insert(newRows);
-    return Attempt::Done;
+    return commitWrite(db, error, newRows);
 }
 
 ProgressStore::Attempt ProgressStore::writeBookmark(int erotisiAA, bool on)

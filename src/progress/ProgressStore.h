@@ -139,6 +139,7 @@ private:
     Attempt migrate();
     bool openForReading();
     Attempt writeExam(const ExamRecord& exam);
+    Attempt commitWrite(QSqlDatabase& db, QSqlError error, const QHash<QString, qint64>& newRows);
     Attempt writePractice(const PracticeRecord& answer);
     Attempt writeBookmark(int erotisiAA, bool on);
     // Reports a store that cannot be written, naming what was not kept.
