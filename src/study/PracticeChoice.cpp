@@ -90,6 +90,19 @@ QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
     return QList<int>(ids.begin(), ids.end());
 }
 
+TErotisi practiceSlot(const BankQuestion& q)
+{
+    TErotisi slot;
+    slot.ErotisiAA = q.erotisiAA;
+    slot.Kefalaio = q.kefalaio;
+    slot.Erotisi = q.erotisi;
+    slot.Eikona = q.eikona;
+    for (size_t a = 0; a < q.apantiseis.size(); ++a)
+        slot.Apantisi[a + 1] = q.apantiseis[a];
+    slot.Sosto = q.sosto;
+    return slot;
+}
+
 void startPracticeRound(ExamSession& session, const std::vector<const BankQuestion*>& questions)
 {
     const int count = std::min(static_cast<int>(questions.size()), kPracticeRoundCapacity);
@@ -99,15 +112,7 @@ void startPracticeRound(ExamSession& session, const std::vector<const BankQuesti
     session.RangeTo = 0;
     for (int k = 1; k <= count; ++k) {
         const BankQuestion& q = *questions[static_cast<size_t>(k - 1)];
-        TErotisi& slot = session.Erotiseis[k];
-        slot = TErotisi{};
-        slot.ErotisiAA = q.erotisiAA;
-        slot.Kefalaio = q.kefalaio;
-        slot.Erotisi = q.erotisi;
-        slot.Eikona = q.eikona;
-        for (size_t a = 0; a < q.apantiseis.size(); ++a)
-            slot.Apantisi[a + 1] = q.apantiseis[a];
-        slot.Sosto = q.sosto;
+        session.Erotiseis[k] = practiceSlot(q);
     }
     session.CurrentErotisi = 1;
     session.start();

@@ -68,6 +68,8 @@ QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
 
 // Loads the questions into the session's slots in the given order and starts
 // the round on the first.
+// A bank question as a slot of the session, unmarked.
+TErotisi practiceSlot(const BankQuestion& q);
 void startPracticeRound(ExamSession& session, const std::vector<const BankQuestion*>& questions);
 
 // Right and wrong answers of a round per chapter 1 to 4 (element 0: no

@@ -145,14 +145,7 @@ void TfrmSearch::showResult()
         chkBookmark->setChecked(false);
         return;
     }
-    TErotisi slot;
-    slot.ErotisiAA = q->erotisiAA;
-    slot.Kefalaio = q->kefalaio;
-    slot.Erotisi = q->erotisi;
-    slot.Eikona = q->eikona;
-    for (size_t a = 0; a < q->apantiseis.size(); ++a)
-        slot.Apantisi[a + 1] = q->apantiseis[a];
-    slot.Sosto = q->sosto;
+    const TErotisi slot = practiceSlot(*q);
     View->setChoosing(false);
     View->showQuestion(QStringLiteral("Ερώτηση %1").arg(q->erotisiAA), slot);
     View->showKey(q->sosto);
