@@ -873,8 +873,7 @@ private slots:
         // Only the listed phrases count; a denial or a longer sentence does not.
         QTest::addRow("denials and sentences not counted")
             << noneOrAll(1, "Δεν έχει καμία επίδραση", false) +
-                   noneOrAll(2, "Δεν χρειάζεται προστασία", false) +
-                   noneOrAll(3, "Τίποτε", false) +
+                   noneOrAll(2, "Δεν χρειάζεται προστασία", false) + noneOrAll(3, "Τίποτε", false) +
                    noneOrAll(4, "Κανένα φίλτρο δεν βοηθά", false)
             << "none_or_all" << QList<int>{};
         QTest::addRow("no such answers") << plainQuestions(1) << "none_or_all" << QList<int>{};
@@ -886,14 +885,14 @@ private slots:
         // Per chapter: right in chapter 1 does not excuse never in chapter 4
         // (ids from 761); the whole bank warns on its own.
         QTest::addRow("never right in one chapter, the bank in range")
-            << offering(1, 8, 4, "Κανένα") + offering(770, 4, 0, "Κανένα")
-            << "none_or_all" << QList<int>{770, 771, 772, 773};
+            << offering(1, 8, 4, "Κανένα") + offering(770, 4, 0, "Κανένα") << "none_or_all"
+            << QList<int>{770, 771, 772, 773};
         QTest::addRow("mostly right in one chapter, the bank in range")
-            << offering(1, 8, 3, "Κανένα") + offering(770, 4, 3, "Καμιά")
-            << "none_or_all" << QList<int>{770, 771, 772, 773};
+            << offering(1, 8, 3, "Κανένα") + offering(770, 4, 3, "Καμιά") << "none_or_all"
+            << QList<int>{770, 771, 772, 773};
         QTest::addRow("three in each chapter, the bank always right")
-            << offering(1, 3, 3, "Όλα αυτά") + offering(770, 3, 3, "Και οι δύο")
-            << "none_or_all" << QList<int>{1, 2, 3, 770, 771, 772};
+            << offering(1, 3, 3, "Όλα αυτά") + offering(770, 3, 3, "Και οι δύο") << "none_or_all"
+            << QList<int>{1, 2, 3, 770, 771, 772};
         QTest::addRow("in range in every chapter")
             << offering(1, 6, 2, "Κανένα") + offering(770, 4, 2, "Όλες οι παραπάνω")
             << "none_or_all" << QList<int>{};
@@ -914,8 +913,8 @@ private slots:
         QTest::addRow("key 1.5 times in 1 of 33")
             << keyOf(1, "Σωστή αα βγδ") + evenKeys(2, 32) << "key_length" << QList<int>{1};
         QTest::addRow("key 1.5 times in 1 of 34, 1.4 times in another")
-            << keyOf(1, "Σωστή αα βγ") + keyOf(2, "Σωστή αα βγδ") + evenKeys(3, 32)
-            << "key_length" << QList<int>{};
+            << keyOf(1, "Σωστή αα βγ") + keyOf(2, "Σωστή αα βγδ") + evenKeys(3, 32) << "key_length"
+            << QList<int>{};
         QTest::addRow("key 1.5 times in 2 of 40")
             << keyOf(1, "Σωστή αα βγδ") + keyOf(2, "Σωστή αα βγδε") + evenKeys(3, 38)
             << "key_length" << QList<int>{1, 2};

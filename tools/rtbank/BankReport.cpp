@@ -677,9 +677,8 @@ private:
             const ReportFigures& f = m_report.figures[c];
             if (f.noneOrAll < kNoneOrAllMinimum)
                 continue;
-            if (c == 0 && std::all_of(m_noneOrAllIds.begin(), m_noneOrAllIds.end(), [&](int id) {
-                    return warned.contains(kefalaioOfId(id));
-                }))
+            if (c == 0 && std::all_of(m_noneOrAllIds.begin(), m_noneOrAllIds.end(),
+                                      [&](int id) { return warned.contains(kefalaioOfId(id)); }))
                 continue;
             const double share = double(f.noneOrAllRight) / f.noneOrAll;
             if (share >= kNoneOrAllLowShare && share <= kNoneOrAllHighShare)
@@ -881,9 +880,8 @@ BankReport bankReport(const BankRows& rows)
 const char* findingKindName(ReportFinding::Kind kind)
 {
     static const char* const names[] = {
-        "longest_share", "none_or_all", "odd_form",      "duplicate", "same_numbers",
-        "gives_away",    "unit_range",  "number_format", "yes_no",    "key_echo",
-        "key_length"};
+        "longest_share", "none_or_all",   "odd_form", "duplicate", "same_numbers", "gives_away",
+        "unit_range",    "number_format", "yes_no",   "key_echo",  "key_length"};
     return names[kind];
 }
 
