@@ -627,14 +627,16 @@ def practical(bank, ids):
                  below=forward)
     for p_in, loss in [(100, 3), (100, 1), (50, 6), (100, 10)]:
         p_out = p_in / 10 ** (loss / 10)
-        key = si(p_out, "W", 2)
+        # Two digits, or three where two would be more than 2 % off (12,56 W is not 13 W).
+        sig = 2 if abs(number_of(num(p_out, 2)) - p_out) <= 0.02 * p_out else 3
+        key = si(p_out, "W", sig)
         ratio_text, ratio = power_ratio(loss)
         bank.add(next(ids), 4, CH4,
                  f"Ομοαξονικό καλώδιο έχει απώλειες {loss} dB. Αν ο πομπός δίνει "
                  f"{si(p_in, 'W')}, πόση ισχύς φτάνει περίπου στην κεραία;",
                  key, [si(p_in - loss, "W", 2), si(p_in / loss, "W", 2),
                        si(p_in * 10 ** (-loss / 20), "W", 2)],
-                 scaled(p_out, "W", sig=2), sig=2,
+                 scaled(p_out, "W", sig=sig), sig=sig,
                  explain=f"Απώλειες {loss} dB σημαίνουν ότι η ισχύς διαιρείται με "
                          f"{ratio_text}, άρα στην κεραία φτάνουν {base(p_in, 'W')} / "
                          f"{num(ratio, 6)}{equals(p_in / ratio, key)}.",

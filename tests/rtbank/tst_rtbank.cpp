@@ -2,6 +2,7 @@
 #include "questionbank/Kefalaia.h"
 #include "questionbank/SqlQuery.h"
 #include "rtbank/BankFile.h"
+#include "rtbank/BankReport.h"
 #include "rtbank/BankRules.h"
 #include "rtbank/RtbankCommand.h"
 #include "rtbank/Windows1253.h"
@@ -847,38 +848,83 @@ private slots:
                        {QStringLiteral("%1Β").arg(right ? '-' : '+'), "-Γ", "-Δ",
                         (right ? u'+' : u'-') + QString::fromUtf8(answer)});
         };
-        QTest::addRow("none of the above never right")
-            << noneOrAll(1, "Κανένα από τα παραπάνω", false) +
-                   noneOrAll(2, "Όλα τα παραπάνω", false)
-            << "none_or_all" << QList<int>{1, 2};
-        QTest::addRow("a denial never right")
-            << noneOrAll(1, "Δεν έχει καμία επίδραση", false) << "none_or_all" << QList<int>{1};
-        QTest::addRow("nothing needed, never right")
-            << noneOrAll(1, "Δεν χρειάζεται προστασία", false) +
-                   noneOrAll(2, "Δεν υπάρχει κίνδυνος", false)
-            << "none_or_all" << QList<int>{1, 2};
-        QTest::addRow("both of them always right")
-            << noneOrAll(1, "Και οι δύο", true) + noneOrAll(2, "Τίποτε", true) << "none_or_all"
-            << QList<int>{1, 2};
-        QTest::addRow("none of the above sometimes right")
-            << noneOrAll(1, "Κανένα από τα παραπάνω", true) + noneOrAll(2, "Καμία", false)
-            << "none_or_all" << QList<int>{};
-        QTest::addRow("no such answers") << plainQuestions(1) << "none_or_all" << QList<int>{};
-        // Per chapter: right in chapter 1 does not excuse never in chapter 4 (ids from 761).
-        const auto chapterOf = [&](int first, int right) {
+        // Questions offering such an answer, the first `right` of them keyed with it.
+        const auto offering = [&](int first, int n, int right, const char* answer) {
             QByteArray out;
-            for (int k = 0; k < 6; ++k)
-                out += noneOrAll(first + k, k % 2 ? "Κανένα" : "Και τα δύο", k < right);
+            for (int k = 0; k < n; ++k)
+                out += noneOrAll(first + k, answer, k < right);
             return out;
         };
-        QTest::addRow("never right in one chapter")
-            << chapterOf(1, 2) + chapterOf(770, 0) << "none_or_all"
-            << QList<int>{770, 771, 772, 773, 774, 775};
-        QTest::addRow("mostly right in one chapter")
-            << chapterOf(1, 2) + chapterOf(770, 4) << "none_or_all"
-            << QList<int>{770, 771, 772, 773, 774, 775};
-        QTest::addRow("sometimes right in every chapter")
-            << chapterOf(1, 2) + chapterOf(770, 1) << "none_or_all" << QList<int>{};
+        QTest::addRow("all of the above right in 4 of 4")
+            << offering(1, 4, 4, "Όλα τα παραπάνω") << "none_or_all" << QList<int>{1, 2, 3, 4};
+        QTest::addRow("none of these right in 0 of 4")
+            << offering(1, 4, 0, "Κανένα από αυτά") << "none_or_all" << QList<int>{1, 2, 3, 4};
+        QTest::addRow("right in 1 of 4, the lower bound")
+            << offering(1, 4, 1, "Και τα δύο") << "none_or_all" << QList<int>{};
+        QTest::addRow("right in 1 of 5, under a quarter")
+            << offering(1, 5, 1, "Καμία") << "none_or_all" << QList<int>{1, 2, 3, 4, 5};
+        QTest::addRow("right in 3 of 5, the upper bound")
+            << offering(1, 5, 3, "Καμία από αυτές") << "none_or_all" << QList<int>{};
+        QTest::addRow("right in 5 of 8, over three fifths")
+            << offering(1, 8, 5, "Κανένα από τα παραπάνω") << "none_or_all"
+            << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+        QTest::addRow("three always right, too few to judge")
+            << offering(1, 3, 3, "Και τα τρία") << "none_or_all" << QList<int>{};
+        // Only the listed phrases count; a denial or a longer sentence does not.
+        QTest::addRow("denials and sentences not counted")
+            << noneOrAll(1, "Δεν έχει καμία επίδραση", false) +
+                   noneOrAll(2, "Δεν χρειάζεται προστασία", false) + noneOrAll(3, "Τίποτε", false) +
+                   noneOrAll(4, "Κανένα φίλτρο δεν βοηθά", false)
+            << "none_or_all" << QList<int>{};
+        QTest::addRow("no such answers") << plainQuestions(1) << "none_or_all" << QList<int>{};
+        // One question offering two of them counts once.
+        QTest::addRow("two phrases in one question count once")
+            << rtq(1, "Α;", {"+Β", "-Γ", "-Και τα δύο", "-Κανένα από τα δύο"}) +
+                   offering(2, 3, 1, "Όλες οι παραπάνω")
+            << "none_or_all" << QList<int>{};
+        // Per chapter: right in chapter 1 does not excuse never in chapter 4
+        // (ids from 761); the whole bank warns on its own.
+        QTest::addRow("never right in one chapter, the bank in range")
+            << offering(1, 8, 4, "Κανένα") + offering(770, 4, 0, "Κανένα") << "none_or_all"
+            << QList<int>{770, 771, 772, 773};
+        QTest::addRow("mostly right in one chapter, the bank in range")
+            << offering(1, 8, 3, "Κανένα") + offering(770, 4, 3, "Καμιά") << "none_or_all"
+            << QList<int>{770, 771, 772, 773};
+        QTest::addRow("three in each chapter, the bank always right")
+            << offering(1, 3, 3, "Όλα αυτά") + offering(770, 3, 3, "Και οι δύο") << "none_or_all"
+            << QList<int>{1, 2, 3, 770, 771, 772};
+        QTest::addRow("in range in every chapter")
+            << offering(1, 6, 2, "Κανένα") + offering(770, 4, 2, "Όλες οι παραπάνω")
+            << "none_or_all" << QList<int>{};
+
+        // Key length: a key 1.5 times the next longest answer in more than 3 %
+        // of a chapter's word-answer questions.
+        const auto keyOf = [](int id, const char* key) {
+            return rtq(id, QStringLiteral("Ερώτηση %1;").arg(id),
+                       {u'+' + QString::fromUtf8(key), "-Λάθος αα", "-Λάθος ββ", "-Λάθος γγ"});
+        };
+        const auto evenKeys = [&](int first, int n) {
+            QByteArray out;
+            for (int k = 0; k < n; ++k)
+                out += keyOf(first + k, "Σωστή αα");
+            return out;
+        };
+        // "Λάθος αα" has 8 characters: 12 is 1.5 times it, 11 is not.
+        QTest::addRow("key 1.5 times in 1 of 33")
+            << keyOf(1, "Σωστή αα βγδ") + evenKeys(2, 32) << "key_length" << QList<int>{1};
+        QTest::addRow("key 1.5 times in 1 of 34, 1.4 times in another")
+            << keyOf(1, "Σωστή αα βγ") + keyOf(2, "Σωστή αα βγδ") + evenKeys(3, 32) << "key_length"
+            << QList<int>{};
+        QTest::addRow("key 1.5 times in 2 of 40")
+            << keyOf(1, "Σωστή αα βγδ") + keyOf(2, "Σωστή αα βγδε") + evenKeys(3, 38)
+            << "key_length" << QList<int>{1, 2};
+        QTest::addRow("long keys among values not counted")
+            << rtq(1, "Πόση;", {"+Περίπου 12,5 V", "-5 V", "-1 V", "-2 V"}) + evenKeys(2, 10)
+            << "key_length" << QList<int>{};
+        // Per chapter: a long key in chapter 4 is judged among chapter 4's questions.
+        QTest::addRow("long key in a small chapter")
+            << evenKeys(1, 40) + keyOf(770, "Σωστή αα βγδ") + evenKeys(771, 3) << "key_length"
+            << QList<int>{770};
 
         const auto yesNo = [](int id, const char* text, bool keyedNo) {
             return rtq(id, QString::fromUtf8(text),
@@ -1035,6 +1081,52 @@ private slots:
                 found << id.toInt();
         }
         QVERIFY2(found == questions, qPrintable(messages.join(u'\n')));
+    }
+
+    void allOrNonePhrases_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("counted");
+        const std::pair<const char*, bool> cases[] = {
+            {"Όλα τα παραπάνω", true},
+            {"Όλες οι παραπάνω", true},
+            {"Όλοι οι παραπάνω.", true},
+            {"Όλα τα παραπάνω είναι σωστά", true},
+            {"Όλα αυτά", true},
+            {"Και τα δύο", true},
+            {"Και οι δύο", true},
+            {"Και τα τρία", true},
+            {"Και οι τρεις", true},
+            {"Κανένα", true},
+            {"Καμία", true},
+            {"Καμιά", true},
+            {"Κανείς", true},
+            {"ΚΑΝΕΝΑ ΑΠΟ ΑΥΤΑ", true},
+            {"Καμία από αυτές", true},
+            {"Κανένα από τα παραπάνω", true},
+            {"Καμία από τις παραπάνω", true},
+            {"Κανένα από τα δύο", true},
+            {"Κανένας από τους δύο", true},
+            {"Καμία από τις τρεις", true},
+            // Sentences that happen to begin the same way, and denials.
+            {"Όλα τα κανάλια του πομπού", false},
+            {"Και τα δύο άκρα γειωμένα", false},
+            {"Κανένα φίλτρο δεν χρειάζεται", false},
+            {"Καμία αλλαγή στο ρεύμα", false},
+            {"Δεν έχει καμία επίδραση", false},
+            {"Τίποτε", false},
+            {"Όλοι οι ραδιοερασιτέχνες", false},
+            {"Ναι, όλα", false},
+        };
+        for (const auto& [answer, counted] : cases)
+            QTest::addRow("%s", answer) << QString::fromUtf8(answer) << counted;
+    }
+
+    void allOrNonePhrases()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, counted);
+        QCOMPARE(isAllOrNoneAnswer(answer), counted);
     }
 
     void reportFigures()

@@ -469,6 +469,60 @@ void patternDipole(Sketch& s)
     s.text(P(190, 158), QStringLiteral("δίπολο"), Qt::AlignLeft);
 }
 
+// A diode with its load, the capacitor and the resistor in parallel: the
+// output follows the peaks of the input.
+void detEnvelope(Sketch& s)
+{
+    twoPortFrame(s, 90, 210);
+    s.wire({P(24, 90), P(60, 90)});
+    s.diode(P(60, 90), P(140, 90), QStringLiteral("D"));
+    s.wire({P(140, 90), P(256, 90)});
+    s.dot(P(170, 90));
+    s.dot(P(230, 90));
+    s.capacitor(P(170, 90), P(170, 210), QStringLiteral("C"));
+    s.resistor(P(230, 90), P(230, 210), QStringLiteral("R"));
+    s.dot(P(170, 210));
+    s.dot(P(230, 210));
+}
+
+// Two standing-wave curves over a centre-fed half-wave dipole: 1 peaks at the
+// feed point, 2 at the ends.
+void dipoleCurves(Sketch& s)
+{
+    const qreal left = 40;
+    const qreal right = 240;
+    const qreal wireY = 210;
+    const qreal height = 120;
+    s.wire({P(left, wireY), P(134, wireY)});
+    s.wire({P(146, wireY), P(right, wireY)});
+    s.dot(P(134, wireY));
+    s.dot(P(146, wireY));
+    QPainterPath first;
+    QPainterPath second;
+    for (int i = 0; i <= 200; ++i) {
+        const qreal x = left + (right - left) * i / 200;
+        const qreal phase = M_PI * (x - 140) / (right - left);
+        const P a(x, wireY - height * std::cos(phase));
+        const P b(x, wireY - height * std::abs(std::sin(phase)));
+        if (i == 0) {
+            first.moveTo(a);
+            second.moveTo(b);
+        } else {
+            first.lineTo(a);
+            second.lineTo(b);
+        }
+    }
+    s.painter().drawPath(first);
+    s.painter().save();
+    s.painter().setPen(QPen(Qt::black, 2, Qt::DashLine));
+    s.painter().drawPath(second);
+    s.painter().restore();
+    s.text(P(140, 72), QStringLiteral("1"));
+    s.text(P(40, 72), QStringLiteral("2"));
+    s.text(P(240, 72), QStringLiteral("2"));
+    s.text(P(140, 240), QStringLiteral("τροφοδότηση"));
+}
+
 void ionosphere(Sketch& s)
 {
     QPainter& p = s.painter();
@@ -612,6 +666,8 @@ const QList<Picture>& demoPictures()
         {QStringLiteral("coax_layers"), coaxLayers},
         {QStringLiteral("swr_setup"), swrSetup},
         {QStringLiteral("meter_connect"), meterConnect},
+        {QStringLiteral("det_envelope"), detEnvelope},
+        {QStringLiteral("dipole_curves"), dipoleCurves},
     };
     return pictures;
 }

@@ -72,7 +72,9 @@ QList<Item> itemsOf(const BankRows& rows)
     return items;
 }
 
-bool isNoneOrAll(const QString& answer)
+// Answers that take no side, broader than the counted list: they have no form
+// of their own among "Ναι …", "Όχι …", numbers and texts.
+bool isNeutralAnswer(const QString& answer)
 {
     // "Κανένα", "Όλα", "Και οι δύο", and denials such as "Δεν έχει καμία επίδραση",
     // "Δεν χρειάζεται" or "Δεν υπάρχει κίνδυνος".
@@ -97,7 +99,7 @@ enum class Form
 Form formOf(const QString& answer)
 {
     const QString n = normalisedText(answer);
-    if (isNoneOrAll(answer))
+    if (isNeutralAnswer(answer) || isAllOrNoneAnswer(answer))
         return Form::Neutral;
     static const QRegularExpression firstWord(QStringLiteral("^\\p{L}+"),
                                               QRegularExpression::UseUnicodePropertiesOption);
@@ -426,6 +428,7 @@ public:
         }
         perQuestion();
         longestShare();
+        muchLongerShare();
         noneOrAll();
         yesNoSkew(m_yesNo, QStringLiteral("Ερωτήσεις ναι/όχι"));
         yesNoSkew(m_permission, QStringLiteral("Ερωτήσεις ναι/όχι «Επιτρέπεται…;»"));
@@ -468,15 +471,16 @@ private:
             QList<ReportFigures*> figures{&whole()};
             if (item.chapter > 0)
                 figures << &m_report.figures[item.chapter];
-            for (int a = 0; a < item.answers.size(); ++a) {
-                if (isNoneOrAll(item.answers[a])) {
-                    for (ReportFigures* f : std::as_const(figures)) {
-                        ++f->noneOrAll;
-                        f->noneOrAllRight += a == item.correct ? 1 : 0;
-                    }
-                    if (!m_noneOrAllIds.contains(item.id))
-                        m_noneOrAllIds << item.id;
+            const bool offersAllOrNone =
+                std::any_of(item.answers.begin(), item.answers.end(), isAllOrNoneAnswer);
+            if (offersAllOrNone) {
+                const bool keyed =
+                    item.correct >= 0 && isAllOrNoneAnswer(item.answers[item.correct]);
+                for (ReportFigures* f : std::as_const(figures)) {
+                    ++f->noneOrAll;
+                    f->noneOrAllRight += keyed ? 1 : 0;
                 }
+                m_noneOrAllIds << item.id;
             }
             if (item.explained) {
                 m_report.anyExplanation = true;
@@ -495,15 +499,18 @@ private:
                 // Among values and labels the longest is a matter of digits.
                 const bool words = !isNumberAnswer(item.answers[item.correct]);
                 const bool longest = words && length > next;
+                const bool muchLonger = longest && length >= kMuchLongerRatio * next;
                 for (ReportFigures* f : std::as_const(figures)) {
                     ++f->questions;
                     ++f->positions[std::min(item.correct, 3)];
                     f->wordQuestions += words ? 1 : 0;
                     f->longest += longest ? 1 : 0;
-                    f->muchLonger += longest && length >= 1.5 * next ? 1 : 0;
+                    f->muchLonger += muchLonger ? 1 : 0;
                 }
                 if (longest)
                     m_longestIds[item.chapter] << item.id;
+                if (muchLonger)
+                    m_muchLongerIds[item.chapter] << item.id;
                 QList<Form> forms;
                 for (const QString& a : item.answers)
                     forms << formOf(a);
@@ -640,26 +647,53 @@ private:
         }
     }
 
+    void muchLongerShare()
+    {
+        for (int c = 1; c <= kKefalaiaCount; ++c) {
+            const ReportFigures& f = m_report.figures[c];
+            if (f.muchLonger <= kMuchLongerShareLimit * f.wordQuestions)
+                continue;
+            add(ReportFinding::KeyLength, m_muchLongerIds[c],
+                QStringLiteral("Κεφάλαιο %1: η σωστή απάντηση είναι τουλάχιστον 1,5 φορά η "
+                               "επόμενη μακρύτερη σε %2 από %3 με απάντηση λέξεις (%4, όριο "
+                               "%5 %): %6")
+                    .arg(c)
+                    .arg(f.muchLonger)
+                    .arg(questionCount(f.wordQuestions))
+                    .arg(percent(f.muchLonger, f.wordQuestions))
+                    .arg(std::lround(kMuchLongerShareLimit * 100))
+                    .arg(questionsNamed(m_muchLongerIds[c])));
+            m_report.findings.last().chapter = c;
+        }
+    }
+
+    // Chapter 0 is the whole bank, judged last: it says something of its own
+    // only when some of these questions stand in chapters not warned about.
     void noneOrAll()
     {
         QSet<int> warned;
-        for (int c = 1; c <= kKefalaiaCount; ++c) {
+        for (int step = 1; step <= kKefalaiaCount + 1; ++step) {
+            const int c = step % (kKefalaiaCount + 1);
             const ReportFigures& f = m_report.figures[c];
             if (f.noneOrAll < kNoneOrAllMinimum)
+                continue;
+            if (c == 0 && std::all_of(m_noneOrAllIds.begin(), m_noneOrAllIds.end(),
+                                      [&](int id) { return warned.contains(kefalaioOfId(id)); }))
                 continue;
             const double share = double(f.noneOrAllRight) / f.noneOrAll;
             if (share >= kNoneOrAllLowShare && share <= kNoneOrAllHighShare)
                 continue;
             QList<int> ids;
             for (int id : std::as_const(m_noneOrAllIds)) {
-                if (kefalaioOfId(id) == c)
+                if (c == 0 || kefalaioOfId(id) == c)
                     ids << id;
             }
             add(ReportFinding::NoneOrAll, ids,
-                QStringLiteral("Κεφάλαιο %1: απάντηση «κανένα / όλα τα παραπάνω» υπάρχει %2 "
-                               "φορές και είναι η σωστή σε %3 (%4, όριο %5 έως %6 %): %7")
-                    .arg(c)
-                    .arg(f.noneOrAll)
+                QStringLiteral("%1: απάντηση «όλα / κανένα από τα παραπάνω» προσφέρουν %2 και "
+                               "είναι η σωστή σε %3 (%4, όριο %5 έως %6 %): %7")
+                    .arg(c == 0 ? QStringLiteral("Όλη η τράπεζα")
+                                : QStringLiteral("Κεφάλαιο %1").arg(c))
+                    .arg(questionCount(f.noneOrAll))
                     .arg(f.noneOrAllRight)
                     .arg(percent(f.noneOrAllRight, f.noneOrAll))
                     .arg(std::lround(kNoneOrAllLowShare * 100))
@@ -668,26 +702,6 @@ private:
             m_report.findings.last().chapter = c;
             warned.insert(c);
         }
-        // The whole bank says something of its own only when some of these
-        // answers stand in chapters that have not been warned about.
-        const bool covered = std::all_of(m_noneOrAllIds.begin(), m_noneOrAllIds.end(),
-                                         [&](int id) { return warned.contains(kefalaioOfId(id)); });
-        if (covered)
-            return;
-        const ReportFigures& f = whole();
-        QString how;
-        if (f.noneOrAll > 0 && f.noneOrAllRight == 0)
-            how = QStringLiteral("ποτέ δεν είναι η σωστή");
-        else if (f.noneOrAll >= 2 && f.noneOrAllRight == f.noneOrAll)
-            how = QStringLiteral("είναι πάντα η σωστή");
-        if (how.isEmpty())
-            return;
-        add(ReportFinding::NoneOrAll, m_noneOrAllIds,
-            QStringLiteral("Απάντηση «κανένα / όλα τα παραπάνω» υπάρχει %1 και %2: %3")
-                .arg(f.noneOrAll == 1 ? QStringLiteral("1 φορά")
-                                      : QStringLiteral("%1 φορές").arg(f.noneOrAll))
-                .arg(how, questionsNamed(m_noneOrAllIds)));
-        m_report.findings.last().chapter = 0;
     }
 
     void duplicates()
@@ -829,6 +843,7 @@ private:
     QList<std::pair<int, bool>> m_yesNo; // id, keyed "Όχι"
     QList<std::pair<int, bool>> m_permission;
     std::array<QList<int>, kKefalaiaCount + 1> m_longestIds;
+    std::array<QList<int>, kKefalaiaCount + 1> m_muchLongerIds;
 };
 
 } // namespace
@@ -845,6 +860,18 @@ QString normalisedText(const QString& text)
     return plain.toLower().replace(QChar(0x03c2), QChar(0x03c3)).simplified();
 }
 
+bool isAllOrNoneAnswer(const QString& answer)
+{
+    // The list in docs/bank-format.md; the trailing full stop does not count.
+    static const QRegularExpression pattern(
+        QStringLiteral("^(?:(?:ολα|ολεσ|ολοι) (?:τα|οι) παραπανω(?: (?:ειναι )?σωστ(?:α|εσ|οι))?|"
+                       "ολα αυτα|ολεσ αυτεσ|ολοι αυτοι|"
+                       "και (?:τα|οι) (?:δυο|τρια|τρεισ|τεσσερα|τεσσερισ)|"
+                       "(?:κανενα|κανενασ|κανεισ|καμια)(?: απο (?:αυτα|αυτεσ|αυτουσ|"
+                       "(?:τα|τισ|τουσ) (?:παραπανω|δυο|τρια|τρεισ)))?)[.!]?$"));
+    return pattern.match(normalisedText(answer)).hasMatch();
+}
+
 BankReport bankReport(const BankRows& rows)
 {
     return Reporter(rows).run();
@@ -853,8 +880,8 @@ BankReport bankReport(const BankRows& rows)
 const char* findingKindName(ReportFinding::Kind kind)
 {
     static const char* const names[] = {
-        "longest_share", "none_or_all", "odd_form",      "duplicate", "same_numbers",
-        "gives_away",    "unit_range",  "number_format", "yes_no",    "key_echo"};
+        "longest_share", "none_or_all",   "odd_form", "duplicate", "same_numbers", "gives_away",
+        "unit_range",    "number_format", "yes_no",   "key_echo",  "key_length"};
     return names[kind];
 }
 
@@ -880,7 +907,7 @@ QString reportText(const BankReport& report)
         out += QStringLiteral("  ερωτήσεις ναι/όχι: %1, σωστό το «Όχι»: %2\n")
                    .arg(f.yesNo)
                    .arg(f.yesNoKeyedNo);
-        out += QStringLiteral("  «κανένα / όλα τα παραπάνω»: %1, σωστές %2\n")
+        out += QStringLiteral("  με απάντηση «όλα / κανένα από τα παραπάνω»: %1, σωστή αυτή: %2\n")
                    .arg(f.noneOrAll)
                    .arg(f.noneOrAllRight);
         out += QStringLiteral("  μία απάντηση σε άλλη μορφή: %1\n").arg(f.oddForm);
@@ -962,6 +989,9 @@ QByteArray reportJson(const BankReport& report)
     root[QStringLiteral("chapters")] = chapters;
     root[QStringLiteral("longest_share_limit")] = kLongestShareLimit;
     root[QStringLiteral("yes_no_share_limit")] = kYesNoShareLimit;
+    root[QStringLiteral("key_length_share_limit")] = kMuchLongerShareLimit;
+    root[QStringLiteral("none_or_all_share_range")] =
+        QJsonArray{kNoneOrAllLowShare, kNoneOrAllHighShare};
     root[QStringLiteral("warnings")] = findings;
     QJsonArray unexplained;
     for (int id : report.withoutExplanation)

@@ -24,12 +24,19 @@ inline constexpr double kLongestShareLimit = 0.30;
 inline constexpr double kYesNoShareLimit = 0.75;
 inline constexpr int kYesNoMinimum = 4;
 
-// A chapter with at least kNoneOrAllMinimum "none / all of these" answers
-// warns when fewer than kNoneOrAllLowShare or more than kNoneOrAllHighShare of
-// them are the correct one: one in four would be chance among four answers.
-inline constexpr int kNoneOrAllMinimum = 5;
-inline constexpr double kNoneOrAllLowShare = 0.10;
-inline constexpr double kNoneOrAllHighShare = 0.50;
+// The bank, and each chapter with at least kNoneOrAllMinimum questions that
+// offer an "all / none of the above" answer, warns when fewer than
+// kNoneOrAllLowShare or more than kNoneOrAllHighShare of those questions are
+// keyed with it: neither "always pick it" nor "never pick it" should win.
+inline constexpr int kNoneOrAllMinimum = 4;
+inline constexpr double kNoneOrAllLowShare = 0.25;
+inline constexpr double kNoneOrAllHighShare = 0.60;
+
+// Highest share of a chapter's word-answer questions whose key is at least
+// kMuchLongerRatio times as long as the next longest answer: a key that long
+// is picked on sight.
+inline constexpr double kMuchLongerRatio = 1.5;
+inline constexpr double kMuchLongerShareLimit = 0.03;
 
 struct ReportFigures
 {
@@ -41,8 +48,8 @@ struct ReportFigures
     int muchLonger = 0;     // ... and at least 1.5 times the next longest
     int yesNo = 0;          // keyed "Ναι …" or "Όχι …", with the other among the answers
     int yesNoKeyedNo = 0;   // ... keyed "Όχι …"
-    int noneOrAll = 0;      // "none / all of the above / nothing" answers
-    int noneOrAllRight = 0; // ... that are the correct one
+    int noneOrAll = 0;      // questions offering an "all / none of the above" answer
+    int noneOrAllRight = 0; // ... keyed with it
     int oddForm = 0;        // one answer in another form than the other three
     int duplicates = 0;
     int sameNumbers = 0;
@@ -66,7 +73,8 @@ struct ReportFinding
         UnitRange,
         NumberFormat,
         YesNo,
-        KeyEcho
+        KeyEcho,
+        KeyLength
     };
     Kind kind = LongestShare;
     int chapter = 0;
@@ -89,6 +97,10 @@ BankReport bankReport(const BankRows& rows);
 
 // Lower case, no accents, blanks collapsed: the form two texts are compared in.
 QString normalisedText(const QString& text);
+
+// One of the listed "all / none of the above" answers ("Όλα τα παραπάνω",
+// "Και τα δύο", "Κανένα από αυτά", ...), as docs/bank-format.md lists them.
+bool isAllOrNoneAnswer(const QString& answer);
 
 QString reportText(const BankReport& report);
 QByteArray reportJson(const BankReport& report);
