@@ -1,5 +1,6 @@
 #include "progress/ProgressReport.h"
 
+#include "progress/AnswerOutcome.h"
 #include "progress/QuestionVersion.h"
 #include "questionbank/BankCatalogue.h"
 
@@ -57,16 +58,16 @@ bool readExams(QSqlQuery& query, ProgressReport& report)
     return !query.lastError().isValid();
 }
 
-// Right and answered of one chapter in one exam.
+// Answered right and shown of one chapter in one exam.
 struct Tally
 {
-    int answered = 0;
+    int shown = 0;
     int right = 0;
 };
 
-double percentOf(int right, int answered)
+double percentOf(int right, int shown)
 {
-    return answered ? 100.0 * right / answered : 0;
+    return shown ? 100.0 * right / shown : 0;
 }
 
 bool readChapterShares(QSqlQuery& query, ProgressReport& report)
@@ -84,7 +85,7 @@ bool readChapterShares(QSqlQuery& query, ProgressReport& report)
     QStringList ids;
     for (qint64 id : recent)
         ids << QString::number(id);
-    if (!query.exec(QString::fromLatin1(kReportChaptersSql).arg(ids.join(QLatin1Char(',')))))
+    if (!query.exec(reportChaptersSql(ids.join(QLatin1Char(',')))))
         return false;
     // chapter -> exam's place in recent -> tally
     std::map<int, std::map<int, Tally>> byChapter;
@@ -92,7 +93,7 @@ bool readChapterShares(QSqlQuery& query, ProgressReport& report)
         const qint64 exam = query.value(0).toLongLong();
         const int place = int(std::find(recent.begin(), recent.end(), exam) - recent.begin());
         Tally& tally = byChapter[query.value(1).toInt()][place];
-        tally.answered += query.value(2).toInt();
+        tally.shown += query.value(2).toInt();
         tally.right += query.value(3).toInt();
     }
     if (query.lastError().isValid())
@@ -102,23 +103,22 @@ bool readChapterShares(QSqlQuery& query, ProgressReport& report)
         share.chapter = chapter;
         std::vector<Tally> inOrder;
         for (const auto& [place, tally] : exams) {
-            share.answered += tally.answered;
+            share.shown += tally.shown;
             share.right += tally.right;
             inOrder.push_back(tally);
         }
-        share.percent = percentOf(share.right, share.answered);
+        share.percent = percentOf(share.right, share.shown);
         // The newer half against the older; an odd one in the middle counts in neither.
         const size_t half = inOrder.size() / 2;
         if (half > 0) {
             Tally older, newer;
             for (size_t i = 0; i < half; ++i) {
-                older.answered += inOrder[i].answered;
+                older.shown += inOrder[i].shown;
                 older.right += inOrder[i].right;
-                newer.answered += inOrder[inOrder.size() - 1 - i].answered;
+                newer.shown += inOrder[inOrder.size() - 1 - i].shown;
                 newer.right += inOrder[inOrder.size() - 1 - i].right;
             }
-            share.trend =
-                percentOf(newer.right, newer.answered) - percentOf(older.right, older.answered);
+            share.trend = percentOf(newer.right, newer.shown) - percentOf(older.right, older.shown);
         }
         report.chapters.push_back(share);
     }
@@ -145,15 +145,15 @@ bool readQuestionFigures(QSqlQuery& query, const std::vector<BankQuestion>* bank
         return false;
 
     QHash<qint64, QuestionFigures> escaped;
-    if (!query.exec(QLatin1String(kReportEscapeFiguresSql)))
+    if (!query.exec(reportBrokenOffFiguresSql()))
         return false;
     while (query.next()) {
         QuestionFigures& f = escaped[query.value(0).toLongLong()];
-        f.answered = query.value(1).toInt();
+        f.shown = query.value(1).toInt();
         f.wrong = query.value(2).toInt();
         f.seconds = query.value(3).toInt();
     }
-    if (query.lastError().isValid() || !query.exec(QLatin1String(kReportFiguresSql)))
+    if (query.lastError().isValid() || !query.exec(reportFiguresSql()))
         return false;
 
     std::vector<QuestionFigures> figures;
@@ -168,19 +168,18 @@ bool readQuestionFigures(QSqlQuery& query, const std::vector<BankQuestion>* bank
         f.bankId = version.bankId;
         f.chapter = version.chapter;
         const QuestionFigures away = escaped.value(f.versionId);
-        f.answered = query.value(1).toInt() - away.answered;
+        f.shown = query.value(1).toInt() - away.shown;
         f.wrong = query.value(2).toInt() - away.wrong;
         f.seconds = query.value(3).toInt() - away.seconds;
-        if (query.value(4).toInt() != 0) {
-            seenIds[f.chapter].insert(f.bankId);
-            if (bank)
-                seenVersions.insert(QString::number(f.bankId) + QLatin1Char(' ') + version.hash);
-        }
-        if (f.answered == 0)
+        // Shown in some exam, broken off or not: seen.
+        seenIds[f.chapter].insert(f.bankId);
+        if (bank)
+            seenVersions.insert(QString::number(f.bankId) + QLatin1Char(' ') + version.hash);
+        if (f.shown == 0)
             continue;
         ChapterPace& chapter = pace[f.chapter];
         chapter.chapter = f.chapter;
-        chapter.answered += f.answered;
+        chapter.shown += f.shown;
         chapter.seconds += f.seconds;
         figures.push_back(f);
     }
@@ -203,14 +202,14 @@ bool readQuestionFigures(QSqlQuery& query, const std::vector<BankQuestion>* bank
             if (a.wrong != b.wrong)
                 return a.wrong > b.wrong;
             // Equal counts: the larger share of wrong answers, then the bank's order.
-            if (a.wrong * b.answered != b.wrong * a.answered)
-                return a.wrong * b.answered > b.wrong * a.answered;
+            if (a.wrong * b.shown != b.wrong * a.shown)
+                return a.wrong * b.shown > b.wrong * a.shown;
             return a.bankId != b.bankId ? a.bankId < b.bankId : a.versionId < b.versionId;
         });
     report.slowest =
         top(std::move(figures), [](const QuestionFigures& a, const QuestionFigures& b) {
             // Compared without division, so equal averages tie exactly.
-            const qint64 l = qint64(a.seconds) * b.answered, r = qint64(b.seconds) * a.answered;
+            const qint64 l = qint64(a.seconds) * b.shown, r = qint64(b.seconds) * a.shown;
             if (l != r)
                 return l > r;
             return a.bankId != b.bankId ? a.bankId < b.bankId : a.versionId < b.versionId;
@@ -244,6 +243,31 @@ int ProgressReport::completedCount() const
 {
     return int(std::count_if(exams.begin(), exams.end(),
                              [](const ReportExam& e) { return e.completed(); }));
+}
+
+QString reportFiguresSql()
+{
+    return QStringLiteral("SELECT question_id, count(*), sum(%1), sum(seconds) FROM answers"
+                          " WHERE %2 GROUP BY question_id")
+        .arg(QLatin1String(kAnsweredWrongSql), QLatin1String(kShownSql));
+}
+
+QString reportBrokenOffFiguresSql()
+{
+    return QStringLiteral("SELECT question_id, count(*), sum(%1), sum(seconds) FROM answers"
+                          " WHERE exam_id IN (%3) AND %2 GROUP BY question_id")
+        .arg(QLatin1String(kAnsweredWrongSql), QLatin1String(kShownSql),
+             QLatin1String(kBrokenOffExamsSql));
+}
+
+QString reportChaptersSql(const QString& ids)
+{
+    // The rule's columns without a table's name: questions has a correct of its own.
+    return QStringLiteral("SELECT a.exam_id, q.chapter, count(*), sum(a.is_right)"
+                          " FROM (SELECT exam_id, question_id, %1 AS is_right FROM answers"
+                          " WHERE exam_id IN (%3) AND %2) a"
+                          " JOIN questions q ON q.id = a.question_id GROUP BY a.exam_id, q.chapter")
+        .arg(QLatin1String(kAnsweredRightSql), QLatin1String(kShownSql), ids);
 }
 
 const std::vector<const char*>& reportIndexSql()

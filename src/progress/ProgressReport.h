@@ -23,30 +23,24 @@ inline constexpr int kExamClockLimit = 7200;
 // The pass line of the verdict, in percent.
 inline constexpr int kPassPercentage = 80;
 
-// The report's queries.
-// Each question version's answers over every exam, read from the covering
-// index answers_by_question_figures in question order, so that neither a
-// join nor a sort is needed for the hundred thousand answers of a thousand
-// exams...
-inline constexpr char kReportFiguresSql[] =
-    "SELECT question_id, count(*), sum(marked <> correct), sum(seconds), max(times_shown > 0)"
-    " FROM answers GROUP BY question_id";
+// The report's queries, which count by the rule of AnswerOutcome.h.
+// Each question version's answers shown, over every exam, read from the
+// covering index answers_by_question_figures in question order, so that
+// neither a join nor a sort is needed for the hundred thousand answers of a
+// thousand exams...
+QString reportFiguresSql();
 // ...from which the few exams broken off with Escape are taken away, found
 // by their keys.
-inline constexpr char kReportEscapeFiguresSql[] =
-    "SELECT question_id, count(*), sum(marked <> correct), sum(seconds) FROM answers"
-    " WHERE exam_id IN (SELECT id FROM exams WHERE ended_by = 'escape') GROUP BY question_id";
+QString reportBrokenOffFiguresSql();
 inline constexpr char kReportVersionsSql[] = "SELECT id, bank_id, chapter, hash FROM questions";
 
 inline constexpr char kReportExamsSql[] =
     "SELECT id, started, exam_type, question_count, correct, percentage, passed,"
     " clock_seconds, ended_by FROM exams ORDER BY started, id";
 
-// Right and answered per exam and chapter, for the exams whose ids replace %1.
-inline constexpr char kReportChaptersSql[] =
-    "SELECT a.exam_id, q.chapter, count(*), sum(a.marked = a.correct)"
-    " FROM answers a JOIN questions q ON q.id = a.question_id"
-    " WHERE a.exam_id IN (%1) GROUP BY a.exam_id, q.chapter";
+// Answered right and shown per exam and chapter, for the exams listed in
+// ids ("1,2,3").
+QString reportChaptersSql(const QString& ids);
 
 // One finished exam.
 struct ReportExam
@@ -68,11 +62,11 @@ struct ReportExam
     int secondsLeft() const { return qMax(0, kExamClockLimit - clockSeconds); }
 };
 
-// A chapter's share answered right over the last completed exams.
+// A chapter's share answered right of those shown, over the last completed exams.
 struct ChapterShare
 {
     int chapter = 0;
-    int answered = 0;
+    int shown = 0;
     int right = 0;
     double percent = 0;
     // Percentage points of the newer half of those exams over the older
@@ -80,25 +74,26 @@ struct ChapterShare
     std::optional<double> trend;
 };
 
-// One question version's answers in completed exams.
+// One question version in completed exams: how often it was shown, and
+// answered wrong.
 struct QuestionFigures
 {
     qint64 versionId = 0; // questions.id
     int bankId = 0;
     int chapter = 0;
-    int answered = 0;
+    int shown = 0;
     int wrong = 0;
     int seconds = 0; // on screen, in total
-    double secondsEach() const { return answered ? double(seconds) / answered : 0; }
+    double secondsEach() const { return shown ? double(seconds) / shown : 0; }
 };
 
-// A chapter's seconds per question in completed exams.
+// A chapter's seconds per question shown in completed exams.
 struct ChapterPace
 {
     int chapter = 0;
-    int answered = 0;
+    int shown = 0;
     int seconds = 0;
-    double secondsEach() const { return answered ? double(seconds) / answered : 0; }
+    double secondsEach() const { return shown ? double(seconds) / shown : 0; }
 };
 
 // How many of a chapter's questions the candidate has been shown in any

@@ -6,18 +6,21 @@
 #include <QSet>
 #include <QSqlDatabase>
 
-// Readings of the store for the study features. A store without the tables
+// Readings of the store for the study features. A table the store lacks
 // (one of an earlier format that could only be opened for reading) reads as
-// empty; so does an invalid database.
+// empty, and the others are read; an invalid database reads as empty.
 
 // One version of a question: its repetition box and its answers, exams and
-// practice together; unanswered exam questions count in neither.
+// practice together, by the rule of AnswerOutcome.h: questions left
+// unanswered or not reached count nowhere.
 struct QuestionHistory
 {
     int box = 0;
     QDateTime lastAnswered; // UTC; invalid when never answered
     int right = 0;
     int wrong = 0;
+    // Answers given in exams broken off with Escape: in neither right nor wrong.
+    int brokenOff = 0;
 };
 
 // The key of a question's version in the readings: "bank id:hash".

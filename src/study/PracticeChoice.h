@@ -23,8 +23,9 @@ struct QuestionStudy
     int right = 0;          // answers, exams and practice together
     int wrong = 0;
     bool bookmarked = false;
+    int brokenOff = 0; // answers in exams broken off with Escape, in neither count
 
-    bool answered() const { return right + wrong > 0 || box > 0; }
+    bool answered() const { return right + wrong + brokenOff > 0 || box > 0; }
 };
 
 enum class PracticeFilter

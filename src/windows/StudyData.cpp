@@ -24,6 +24,7 @@ QHash<int, QuestionStudy> studyOfBank(const std::vector<BankQuestion>& bank, Pro
             s.lastAnswered = it->lastAnswered;
             s.right = it->right;
             s.wrong = it->wrong;
+            s.brokenOff = it->brokenOff;
         }
         s.bookmarked = marked;
     }

@@ -1,5 +1,6 @@
 #include "windows/unPractice.h"
 
+#include "progress/AnswerOutcome.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/BankExplanations.h"
 #include "questionbank/Kefalaia.h"
@@ -337,7 +338,9 @@ void TfrmPractice::showStep(ExamStep step)
         View->setExplanation(m_explanations->explanationOf(slot.ErotisiAA));
         btnConfirm->setEnabled(false);
         QuestionStudy& s = m_study[slot.ErotisiAA];
-        (slot.Epilogi == slot.Sosto ? s.right : s.wrong) += 1;
+        // Shown, and confirmable only when marked.
+        const bool right = answerOutcome(1, slot.Epilogi, slot.Sosto) == AnswerOutcome::Right;
+        ++(right ? s.right : s.wrong);
         progressStore().recordPractice(
             practiceRecord(slot, Session.slotTime(Session.CurrentErotisi).seconds, now()));
         break;

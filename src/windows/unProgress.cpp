@@ -462,8 +462,8 @@ void TfrmProgress::fillChapters()
         if (c.trend)
             trend = (*c.trend > 0.05 ? QStringLiteral("+") : QString()) +
                     QLocale().toString(*c.trend, 'f', 1) + QStringLiteral(" μονάδες");
-        rows.push_back({chapterName(c.chapter), QString::number(c.right),
-                        QString::number(c.answered), percent(c.percent), trend});
+        rows.push_back({chapterName(c.chapter), QString::number(c.right), QString::number(c.shown),
+                        percent(c.percent), trend});
     }
     chapterChart->setBars(std::move(bars));
     chapterChart->setThreshold(kPassPercentage);
@@ -479,7 +479,7 @@ void TfrmProgress::fillMistakes()
     std::vector<QStringList> rows;
     for (const QuestionFigures& f : m_report.mostWrong)
         rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
-                        QString::number(f.wrong), QString::number(f.answered)});
+                        QString::number(f.wrong), QString::number(f.shown)});
     fillTable(mistakesTable, std::move(rows));
     mistakeText->clear();
     mistakeAnswers->clear();
@@ -537,14 +537,14 @@ void TfrmProgress::fillPace()
     for (const ChapterPace& p : m_report.pace) {
         bars.push_back({chapterLetter(p.chapter), p.secondsEach(), kTimeColour});
         rows.push_back(
-            {chapterName(p.chapter), QString::number(p.answered), seconds(p.secondsEach())});
+            {chapterName(p.chapter), QString::number(p.shown), seconds(p.secondsEach())});
     }
     paceChart->setBars(std::move(bars));
     fillTable(paceTable, std::move(rows));
     rows.clear();
     for (const QuestionFigures& f : m_report.slowest)
         rows.push_back({QString::number(f.bankId), chapterLetter(f.chapter),
-                        seconds(f.secondsEach()), QString::number(f.answered)});
+                        seconds(f.secondsEach()), QString::number(f.shown)});
     fillTable(slowestTable, std::move(rows));
 }
 

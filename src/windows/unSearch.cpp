@@ -151,10 +151,13 @@ void TfrmSearch::showResult()
     View->showKey(q->sosto);
     View->setExplanation(m_explanations->explanationOf(q->erotisiAA));
     const QuestionStudy s = m_study.value(q->erotisiAA);
-    lblAnswered->setText(s.right + s.wrong == 0
-                             ? QStringLiteral("Δεν έχει απαντηθεί ακόμη.")
-                             : QStringLiteral("Απαντήθηκε σωστά %1 και λάθος %2.")
-                                   .arg(times(s.right), times(s.wrong)));
+    QString answered = QStringLiteral("Δεν έχει απαντηθεί ακόμη.");
+    if (s.right + s.wrong > 0)
+        answered =
+            QStringLiteral("Απαντήθηκε σωστά %1 και λάθος %2.").arg(times(s.right), times(s.wrong));
+    else if (s.brokenOff > 0)
+        answered = QStringLiteral("Απαντήθηκε μόνο σε Τεστ που διακόπηκαν (Esc).");
+    lblAnswered->setText(answered);
     chkBookmark->setChecked(s.bookmarked);
 }
 

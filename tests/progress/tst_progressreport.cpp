@@ -1,3 +1,5 @@
+#include "ClockEndedStore.h"
+#include "progress/AnswerOutcome.h"
 #include "progress/ProgressReport.h"
 #include "progress/ProgressStore.h"
 #include "testutil/GeneratedStore.h"
@@ -35,14 +37,8 @@ ExamRecord handMade(int day, int type, End end, const std::vector<Given>& given)
     int position = 0;
     for (const Given& g : given) {
         const BankQuestion& b = kBank[size_t(g.id - 1)];
-        RecordedQuestion q;
+        RecordedQuestion q = recordedBankQuestion(b);
         q.position = ++position;
-        q.erotisiAA = b.erotisiAA;
-        q.kefalaio = b.kefalaio;
-        q.erotisi = b.erotisi;
-        q.eikona = b.eikona;
-        q.apantiseis = b.apantiseis;
-        q.sosto = b.sosto;
         q.epilogi = !g.shown ? 0 : g.right ? b.sosto : 1 + b.sosto % 4;
         q.confirmed = g.shown;
         q.secondsShown = g.seconds;
@@ -106,6 +102,7 @@ const ChapterShare* chapterShare(const ProgressReport& r, int chapter)
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<ExamRecord>)
+Q_DECLARE_METATYPE(AnswerOutcome)
 
 // The figures of "Η πρόοδός μου", read from real SQLite stores.
 class TestProgressReport : public QObject
@@ -264,6 +261,92 @@ private slots:
         QCOMPARE(r.seenChanged, seenChanged);
     }
 
+    // The study figures' rule, in C++ and as SQLite reads its fragments.
+    void outcomeRule_data()
+    {
+        QTest::addColumn<int>("timesShown");
+        QTest::addColumn<int>("marked");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<AnswerOutcome>("outcome");
+        QTest::addRow("not reached") << 0 << 0 << 2 << AnswerOutcome::NotReached;
+        QTest::addRow("not reached, no key") << 0 << 0 << 0 << AnswerOutcome::NotReached;
+        QTest::addRow("left unanswered") << 1 << 0 << 2 << AnswerOutcome::Unanswered;
+        // Right on the result sheet, where marked = correct.
+        QTest::addRow("left unanswered, no key") << 3 << 0 << 0 << AnswerOutcome::Unanswered;
+        QTest::addRow("right") << 1 << 2 << 2 << AnswerOutcome::Right;
+        QTest::addRow("right, shown twice") << 2 << 4 << 4 << AnswerOutcome::Right;
+        QTest::addRow("wrong") << 1 << 3 << 2 << AnswerOutcome::Wrong;
+        QTest::addRow("marked, no key") << 1 << 1 << 0 << AnswerOutcome::Wrong;
+    }
+
+    void outcomeRule()
+    {
+        QFETCH(int, timesShown);
+        QFETCH(int, marked);
+        QFETCH(int, key);
+        QFETCH(AnswerOutcome, outcome);
+        QCOMPARE(answerOutcome(timesShown, marked, key), outcome);
+
+        QSqlQuery q(open(storePath()));
+        QVERIFY2(q.exec(QString("SELECT %1, %2, %3 FROM (SELECT %4 AS times_shown, %5 AS marked,"
+                                " %6 AS correct)")
+                            .arg(kShownSql, kAnsweredRightSql, kAnsweredWrongSql)
+                            .arg(timesShown)
+                            .arg(marked)
+                            .arg(key)) &&
+                     q.next(),
+                 qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0).toBool(), outcome != AnswerOutcome::NotReached);
+        // Where shown, as the queries keep to.
+        if (outcome != AnswerOutcome::NotReached) {
+            QCOMPARE(q.value(1).toBool(), outcome == AnswerOutcome::Right);
+            QCOMPARE(q.value(2).toBool(), outcome == AnswerOutcome::Wrong);
+        }
+    }
+
+    // An exam ended by the clock with 40 questions never reached and 5 left
+    // unanswered: only the answers marked are right or wrong, only the
+    // questions shown count, and the exam broken off counts as seen only.
+    void clockEndedExam()
+    {
+        QCOMPARE(writeClockEndedStore(storePath()), QString());
+        const std::vector<BankQuestion> bank = clockEndedBank();
+        const ProgressReport r = readProgressReport(open(storePath()), &bank);
+        QCOMPARE(r.problem, QString());
+        QCOMPARE(r.completedCount(), 1);
+        // The result sheet's own rule is kept: 25 answered right and 36 without a key.
+        QCOMPARE(r.exams.front().correct, 26);
+
+        QStringList chapters, pace, seen;
+        for (const ChapterShare& c : r.chapters)
+            chapters << QString("%1: %2/%3 %4%")
+                            .arg(c.chapter)
+                            .arg(c.right)
+                            .arg(c.shown)
+                            .arg(c.percent, 0, 'f', 1);
+        for (const ChapterPace& p : r.pace)
+            pace << QString("%1: %2 s/%3 = %4")
+                        .arg(p.chapter)
+                        .arg(p.seconds)
+                        .arg(p.shown)
+                        .arg(p.secondsEach(), 0, 'f', 1);
+        for (const ChapterSeen& s : r.seen)
+            seen << QString("%1: %2/%3").arg(s.chapter).arg(s.seen).arg(s.bankSize);
+        // Chapter c holds the ids with id % 4 = c - 1: of 1-10 wrong, 36-40 unanswered.
+        QCOMPARE(chapters.join("; "),
+                 QString("1: 6/10 60.0%; 2: 6/10 60.0%; 3: 6/10 60.0%; 4: 7/10 70.0%"));
+        QCOMPARE(bankIds(r.mostWrong), QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        for (const QuestionFigures& f : r.mostWrong)
+            QCOMPARE(std::pair(f.wrong, f.shown), std::pair(1, 1));
+        QCOMPARE(pace.join("; "), QString("1: 1680 s/10 = 168.0; 2: 1840 s/10 = 184.0; "
+                                          "3: 1840 s/10 = 184.0; 4: 1840 s/10 = 184.0"));
+        QCOMPARE(bankIds(r.slowest).mid(0, 3), QList<int>({1, 2, 3}));
+        QCOMPARE(int(r.slowest.size()), ProgressReport::kListLength);
+        // 1-40 of the clock's exam and 41-44 of the one broken off.
+        QCOMPARE(seen.join("; "), QString("1: 11/20; 2: 11/20; 3: 11/20; 4: 11/20"));
+        QCOMPARE(r.seenChanged, 0);
+    }
+
     // A question is shown as the store keeps it, also after the bank has changed.
     void storedQuestion()
     {
@@ -344,14 +427,15 @@ private slots:
                 steps << q.value(3).toString();
             return steps;
         };
-        const QString figures = plan(kReportFiguresSql).join(" | ");
+        const QString figures = plan(reportFiguresSql()).join(" | ");
         QCOMPARE(figures, QString("SCAN answers USING COVERING INDEX answers_by_question_figures"));
-        const QString escaped = plan(kReportEscapeFiguresSql).join(" | ");
+        const QString escaped = plan(reportBrokenOffFiguresSql()).join(" | ");
         QVERIFY2(
             escaped.contains(QRegularExpression("SEARCH answers USING PRIMARY KEY \\(exam_id=\\?")),
             qPrintable(escaped));
-        const QString chapters = plan(QString(kReportChaptersSql).arg("1,2,3")).join(" | ");
-        QVERIFY2(chapters.contains(QRegularExpression("SEARCH a USING PRIMARY KEY \\(exam_id=\\?")),
+        const QString chapters = plan(reportChaptersSql("1,2,3")).join(" | ");
+        QVERIFY2(chapters.contains(
+                     QRegularExpression("SEARCH (a|answers) USING PRIMARY KEY \\(exam_id=\\?")),
                  qPrintable(chapters));
         QVERIFY2(chapters.contains("SEARCH q USING INTEGER PRIMARY KEY"), qPrintable(chapters));
         const QString exams = plan(kReportExamsSql).join(" | ");

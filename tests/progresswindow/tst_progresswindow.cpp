@@ -1,3 +1,4 @@
+#include "../progress/ClockEndedStore.h"
 #include "../shell/ShellTest.h"
 
 #include "progress/ProgressStore.h"
@@ -150,6 +151,32 @@ private slots:
             window->sections->setCurrentIndex(tab);
             QVERIFY(!window->grab().isNull());
         }
+    }
+
+    // An exam ended by the clock with 40 questions never reached and 5 left
+    // unanswered: the tables count the questions shown, and as mistakes only
+    // the answers marked wrong (1 to 10).
+    void clockEndedExamTables()
+    {
+        QCOMPARE(writeClockEndedStore(storePath()), QString());
+        const auto window = opened(clockEndedBank());
+        // Chapter 1: ids 4, 8, ... 40 shown; 4 and 8 wrong, 36 and 40 unanswered.
+        QCOMPARE(TfrmProgress::cellText(window->chapterTable, 0, 1), QString("6"));
+        QCOMPARE(TfrmProgress::cellText(window->chapterTable, 0, 2), QString("10"));
+        QCOMPARE(TfrmProgress::cellText(window->chapterTable, 3, 1), QString("7"));
+        QCOMPARE(window->mistakesTable->model()->rowCount(), 10);
+        for (int row = 0; row < 10; ++row) {
+            QCOMPARE(TfrmProgress::cellText(window->mistakesTable, row, 0),
+                     QString::number(row + 1));
+            QCOMPARE(TfrmProgress::cellText(window->mistakesTable, row, 2), QString("1"));
+            QCOMPARE(TfrmProgress::cellText(window->mistakesTable, row, 3), QString("1"));
+        }
+        // 8 answered of 200 s and 2 unanswered of 40 s, over the 10 shown.
+        QCOMPARE(TfrmProgress::cellText(window->paceTable, 0, 1), QString("10"));
+        QVERIFY(TfrmProgress::cellText(window->paceTable, 0, 2)
+                    .startsWith(QLocale().toString(168.0, 'f', 1)));
+        QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 1), QString("11"));
+        QCOMPARE(TfrmProgress::cellText(window->seenTable, 0, 2), QString("20"));
     }
 
     // Practice answers have a tab of their own and change none of the exams' figures.

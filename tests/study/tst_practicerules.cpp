@@ -115,9 +115,9 @@ private slots:
             << QList<int>{5, 6, 7};
         QTest::addRow("an exam type's set limits the chapters' questions")
             << QList<int>{1, 5, 9} << all << int(PracticeFilter::All) << 0 << QList<int>{1, 5, 9};
-        QTest::addRow("never answered")
-            << QList<int>{} << QList<int>{1} << int(PracticeFilter::NeverAnswered) << 0
-            << QList<int>{3, 4};
+        // 4 was answered only in an exam broken off, in a store without boxes.
+        QTest::addRow("never answered") << QList<int>{} << QList<int>{1}
+                                        << int(PracticeFilter::NeverAnswered) << 0 << QList<int>{3};
         QTest::addRow("answered wrong before")
             << QList<int>{} << all << int(PracticeFilter::AnsweredWrong) << 0 << QList<int>{2, 5};
         QTest::addRow("bookmarked")
@@ -143,6 +143,7 @@ private slots:
         study[1] = {2, now.addDays(-0), 3, 0, false}; // box 2 answered today: not due
         study[2] = {1, now.addDays(-1), 1, 1, false}; // wrong before, box 1: due
         study[3].bookmarked = true;                   // never answered, bookmarked
+        study[4].brokenOff = 1;                       // answered, neither right nor wrong
         study[5] = {1, now.addDays(-2), 0, 1, false}; // wrong, due
         study[6] = {3, now.addDays(-2), 2, 0, false}; // box 3 after 2 days: not due
         study[7] = {5, now.addDays(-3), 5, 0, false};

@@ -1,6 +1,8 @@
 #include "progress/ProgressStore.h"
+#include "questionbank/BankCatalogue.h"
 #include "questionbank/rtdm.h"
 #include "shell/ShellTest.h"
+#include "study/PracticeChoice.h"
 #include "testutil/FixtureDb.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
@@ -364,6 +366,43 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM bookmarks WHERE bank_id = 566").toInt(), 1);
         key(m_search.get(), Qt::Key_Escape);
         QVERIFY(!m_search->isVisible());
+    }
+
+    // An answer given only in an exam broken off with Escape counts neither
+    // right nor wrong, and the search says where it was given.
+    void searchNamesAnAnswerOfAnExamBrokenOff()
+    {
+        BankCatalogue catalogue(*m_bank);
+        const BankQuestion* q = catalogue.find(769);
+        QVERIFY(q);
+        ExamRecord exam;
+        exam.started = QDateTime::currentDateTimeUtc().addSecs(-30);
+        exam.ended = exam.started.addSecs(20);
+        exam.examType = 1;
+        exam.clockSeconds = 20;
+        exam.endedBy = ExamRecord::End::Escape;
+        TErotisi slot = practiceSlot(*q);
+        slot.Epilogi = 1 + slot.Sosto % 4;
+        exam.questions.push_back(recordedQuestion(slot));
+        exam.questions.front().position = 1;
+        exam.questions.front().confirmed = true;
+        exam.questions.front().secondsShown = 20;
+        exam.questions.front().timesShown = 1;
+        QCOMPARE(progressStore().record(exam), ProgressStore::Outcome::Stored);
+        // Practice rounds before may have drawn 769: then their counts are shown.
+        const int practised = scalar("SELECT count(*) FROM practice_answers p JOIN questions q"
+                                     " ON q.id = p.question_id WHERE q.bank_id = 769")
+                                  .toInt();
+
+        m_search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
+        m_search->edtSearch->setText("769");
+        if (practised == 0)
+            QCOMPARE(m_search->lblAnswered->text(),
+                     QString("Απαντήθηκε μόνο σε Τεστ που διακόπηκαν (Esc)."));
+        else
+            QVERIFY(m_search->lblAnswered->text().startsWith("Απαντήθηκε σωστά"));
+        key(m_search.get(), Qt::Key_Escape);
     }
 };
 

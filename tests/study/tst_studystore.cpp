@@ -1,9 +1,13 @@
+#include "../progress/ClockEndedStore.h"
 #include "../progress/SampleExam.h"
 #include "progress/ProgressStore.h"
 #include "progress/QuestionVersion.h"
 #include "progress/StudyRecords.h"
+#include "study/PracticeChoice.h"
 #include "study/Repetition.h"
+#include "testutil/FileFaults.h"
 #include "testutil/FixtureDb.h"
+#include "windows/StudyData.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,7 +66,7 @@ private:
             for (const ExamRecord& exam : exams) {
                 QVERIFY(q.prepare("INSERT INTO exams (started, ended, exam_type, question_count, "
                                   "correct, percentage, passed, clock_seconds, ended_by) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'escape')"));
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
                 const QVariantList values = {exam.started.toString(Qt::ISODate),
                                              exam.ended.toString(Qt::ISODate),
                                              exam.examType,
@@ -70,7 +74,8 @@ private:
                                              exam.correct,
                                              exam.percentage,
                                              exam.passed ? 1 : 0,
-                                             exam.clockSeconds};
+                                             exam.clockSeconds,
+                                             endName(exam.endedBy)};
                 for (int i = 0; i < values.size(); ++i)
                     q.bindValue(i, values[i]);
                 QVERIFY(q.exec());
@@ -100,6 +105,49 @@ private:
         }
         QSqlDatabase::removeDatabase(name);
         QCOMPARE(scalar("PRAGMA user_version").toInt(), 1);
+    }
+
+    // Bank ids as ranges: "1-11, 50".
+    static QString ranges(QList<int> ids)
+    {
+        std::sort(ids.begin(), ids.end());
+        QStringList parts;
+        for (int i = 0; i < ids.size();) {
+            int j = i;
+            while (j + 1 < ids.size() && ids[j + 1] == ids[j] + 1)
+                ++j;
+            parts << (i == j ? QString::number(ids[i])
+                             : QStringLiteral("%1-%2").arg(ids[i]).arg(ids[j]));
+            i = j + 1;
+        }
+        return parts.join(", ");
+    }
+
+    // What practice and the search read of the clock-ended store's bank:
+    // some questions' right and wrong, and practice's two filters over all
+    // chapters.
+    static QString studyReadings(ProgressStore& store)
+    {
+        const std::vector<BankQuestion> bank = clockEndedBank();
+        const QHash<int, QuestionStudy> study = studyOfBank(bank, store);
+        QStringList counts;
+        for (int id : {1, 10, 11, 36, 37, 41, 50, 60}) {
+            const QuestionStudy s = study.value(id);
+            counts << QStringLiteral("%1: %2/%3").arg(id).arg(s.right).arg(s.wrong);
+        }
+        const auto chosen = [&](PracticeFilter filter) {
+            PracticeChoice choice;
+            choice.chapters = {1, 2, 3, 4};
+            choice.filter = filter;
+            choice.count = 0;
+            std::mt19937 random(7);
+            return ranges(choosePractice(practicePool(bank, nullptr), study, choice,
+                                         QDateTime::currentDateTimeUtc(), QTimeZone::utc(),
+                                         random));
+        };
+        return QStringLiteral("right/wrong %1; wrong before: %2; never answered: %3")
+            .arg(counts.join(", "), chosen(PracticeFilter::AnsweredWrong),
+                 chosen(PracticeFilter::NeverAnswered));
     }
 
     static PracticeRecord practice(int id, int marked, const QDateTime& when, int sosto = 2)
@@ -206,6 +254,7 @@ private slots:
                 // The same version of question 3 as the practice answers.
                 exam.questions[0] = practice(3, a == u'E' ? 2 : a == u'e' ? 1 : 0, when).question;
                 exam.questions[0].position = 1;
+                exam.questions[0].timesShown = 1; // an exam's question is marked on screen
                 exam.ended = when;
                 QCOMPARE(store.record(exam), ProgressStore::Outcome::Stored);
             }
@@ -240,6 +289,39 @@ private slots:
         }
         QCOMPARE(boxOf(9), 4);
         QCOMPARE(scalar("SELECT count(*) FROM practice_answers").toInt(), 4);
+    }
+
+    // An exam ended by the clock (1-10 wrong, 11-35 right, 36-40 left
+    // unanswered, 41-80 never reached), one broken off with Escape (41-44
+    // wrong) and practice (1 right, 11 and 50 wrong): only marked answers are
+    // right or wrong; the exam broken off leaves its answers out of right and
+    // wrong but makes those questions answered.
+    void readingsCountMarkedAnswersOnly()
+    {
+        QCOMPARE(writeClockEndedStore(path()), QString());
+        ProgressStore store(path());
+        QCOMPARE(studyReadings(store),
+                 QString("right/wrong 1: 1/1, 10: 0/1, 11: 1/1, 36: 0/0, 37: 0/0, 41: 0/0, "
+                         "50: 0/1, 60: 0/0; wrong before: 1-11, 50; "
+                         "never answered: 36-40, 45-49, 51-80"));
+    }
+
+    // A first-format store in a read-only folder is not brought up to date:
+    // the tables it lacks read as empty, and its exams still count.
+    void version1StoreInReadOnlyFolder()
+    {
+        const std::vector<BankQuestion> bank = clockEndedBank();
+        makeVersion1Store({clockEndedExam(bank), brokenOffExam(bank)});
+        ReadOnly closed(m_work->path());
+        REQUIRE_READ_ONLY(closed);
+        ProgressStore store(path());
+        QVERIFY2(store.database().isValid(), qPrintable(store.readProblem()));
+        QVERIFY(store.isReadOnly());
+        QCOMPARE(studyReadings(store),
+                 QString("right/wrong 1: 0/1, 10: 0/1, 11: 1/0, 36: 0/0, 37: 0/0, 41: 0/0, "
+                         "50: 0/0, 60: 0/0; wrong before: 1-10; never answered: 36-40, 45-80"));
+        QVERIFY(practiceByChapter(store.database()).isEmpty());
+        QVERIFY(readBookmarks(store.database()).isEmpty());
     }
 
     // A changed question is a new version: its box and answers start afresh.
