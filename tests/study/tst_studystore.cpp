@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 // The store's second format on real SQLite files: practice answers, boxes,
 // bookmarks, the migration of a first-format store, and the readings.
 class TestStudyStore : public QObject
@@ -157,6 +161,68 @@ private slots:
                     box = repetition::nextBox(box, r.epilogi == r.sosto);
             }
             QCOMPARE(boxOf(q.erotisiAA), box);
+        }
+    }
+
+    // The boxes of a migrated store are a replay of the rule over its exams'
+    // answers in the order the exams ended (ties by exam id, then position),
+    // whatever the order the exams were stored in; last_answered is the end of
+    // the last exam that answered the question.
+    void migrationReplaysExamsInTheOrderTheyEnded()
+    {
+        // Eight questions, drawn with repeats (also twice in one exam): the
+        // first always answered right, the last never answered, the others
+        // right seven times in ten, wrong twice, unanswered once.
+        std::mt19937 random(20261218);
+        const ExamRecord pool = sampleExam(8, 0, 40);
+        const QDateTime t0(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+        std::vector<ExamRecord> exams;
+        for (int e = 0; e < 40; ++e) {
+            ExamRecord exam = sampleExam(0, e);
+            // Every fifth exam ends with the one before: the ids decide.
+            exam.ended = t0.addSecs(3600 * (e - (e % 5 == 4 ? 1 : 0)));
+            for (int p = 1; p <= 6; ++p) {
+                const size_t j = random() % pool.questions.size();
+                RecordedQuestion q = pool.questions[j];
+                q.position = p;
+                const unsigned roll = random() % 10;
+                q.epilogi = j == 7 || roll == 0  ? 0
+                            : j == 0 || roll > 2 ? q.sosto
+                                                 : q.sosto % 4 + 1;
+                exam.questions.push_back(q);
+            }
+            exams.push_back(exam);
+        }
+        std::shuffle(exams.begin(), exams.end(), random);
+        makeVersion1Store(exams);
+
+        // The replay: exam ids are 1 + the place in the vector.
+        std::vector<size_t> order(exams.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return exams[a].ended < exams[b].ended; });
+        QHash<int, std::pair<int, QDateTime>> expected; // bank id -> box, last answered
+        for (size_t e : order) {
+            for (const RecordedQuestion& q : exams[e].questions) {
+                if (q.epilogi == 0)
+                    continue;
+                auto& [box, last] = expected[q.erotisiAA];
+                box = repetition::nextBox(box, q.epilogi == q.sosto);
+                last = exams[e].ended;
+            }
+        }
+        QVERIFY(ProgressStore(path()).database().isValid());
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(scalar("SELECT count(*) FROM boxes").toInt(), int(expected.size()));
+        for (const RecordedQuestion& q : pool.questions) {
+            const auto want = expected.value(q.erotisiAA, {0, QDateTime()});
+            QCOMPARE(boxOf(q.erotisiAA), want.first);
+            const QString last =
+                scalar(QStringLiteral("SELECT b.last_answered FROM boxes b JOIN questions q "
+                                      "ON q.id = b.question_id WHERE q.bank_id = %1")
+                           .arg(q.erotisiAA))
+                    .toString();
+            QCOMPARE(last, want.second.isValid() ? want.second.toString(Qt::ISODate) : QString());
         }
     }
 
