@@ -105,24 +105,25 @@ constexpr char kMoveBoxSql[] =
 // the exams ended (ties by exam id, then position), unanswered ones left out,
 // comes to: with no wrong answer min(answers, 5), else min(1 + the right
 // answers after the last wrong one, 5); last_answered is when the last exam
-// that answered it ended. Each answer's place in that order is one integer:
-// the exam's rank times 2^32 plus the position.
+// that answered it ended. Each answer's place in that order is one integer,
+// the exam's rank times 2^32 plus the position, so that neither the exams'
+// times nor a sort of every answer is carried through the grouping.
 constexpr char kBoxesFromExamsSql[] =
     "WITH exam_order AS MATERIALIZED ("
     " SELECT id, row_number() OVER (ORDER BY ended, id) AS r, ended FROM exams),"
     " answered AS MATERIALIZED ("
-    " SELECT a.question_id AS q, o.r * 4294967296 + a.position AS k,"
-    " a.marked = a.correct AS right, o.ended AS ended"
+    " SELECT a.question_id AS q, o.r * 4294967296 + a.position AS k, a.marked = a.correct AS right"
     " FROM exam_order o CROSS JOIN answers a ON a.exam_id = o.id WHERE a.marked <> 0),"
     " per_question AS MATERIALIZED ("
-    " SELECT q, count(*) AS n, max(CASE WHEN NOT right THEN k END) AS last_wrong,"
-    " max(ended) AS last FROM answered GROUP BY +q),"
+    " SELECT q, count(*) AS n, max(CASE WHEN NOT right THEN k END) AS last_wrong, max(k) AS last"
+    " FROM answered GROUP BY +q),"
     " right_after AS ("
     " SELECT x.q AS q, count(*) AS n FROM answered x JOIN per_question p ON p.q = x.q"
     " WHERE x.k > p.last_wrong GROUP BY x.q) "
     "INSERT INTO boxes (question_id, box, last_answered) "
     "SELECT p.q, CASE WHEN p.last_wrong IS NULL THEN min(p.n, 5)"
-    " ELSE min(1 + coalesce(t.n, 0), 5) END, p.last "
+    " ELSE min(1 + coalesce(t.n, 0), 5) END,"
+    " (SELECT ended FROM exam_order WHERE r = p.last / 4294967296) "
     "FROM per_question p LEFT JOIN right_after t ON t.q = p.q";
 
 int primaryCode(const QSqlError& error)
