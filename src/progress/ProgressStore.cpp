@@ -315,13 +315,18 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     if (version > kFormatVersion) {
         closeConnection();
         m_newerVersion = true;
-        openForReading();
-        m_notices.report(
-            ProgressNotices::Kind::NewerVersion,
-            QStringLiteral("Το αρχείο προόδου %1 γράφτηκε από νεότερη έκδοση του προγράμματος. "
-                           "Διαβάζεται μόνο· οι εξετάσεις αυτής της έκδοσης δεν καταγράφονται σε "
-                           "αυτό.")
-                .arg(native(m_path)));
+        // A caller that shows what it read says so itself; one that cannot
+        // read it has nothing to show it in.
+        if (openForReading() && m_newerVersionTold == NewerVersionTold::ByCaller)
+            m_notices.markSaid(ProgressNotices::Kind::NewerVersion);
+        else
+            m_notices.report(
+                ProgressNotices::Kind::NewerVersion,
+                QStringLiteral(
+                    "Το αρχείο προόδου %1 γράφτηκε από νεότερη έκδοση του προγράμματος. "
+                    "Διαβάζεται μόνο· οι εξετάσεις αυτής της έκδοσης δεν καταγράφονται σε "
+                    "αυτό.")
+                    .arg(native(m_path)));
         return Attempt::Refused;
     }
     // WAL lets another copy read while this one writes and survives a killed
@@ -419,7 +424,7 @@ bool ProgressStore::openForReading()
     return false;
 }
 
-QSqlDatabase ProgressStore::database()
+QSqlDatabase ProgressStore::database(NewerVersionTold told)
 {
     if (m_mode != Mode::Closed)
         return connection();
@@ -428,7 +433,10 @@ QSqlDatabase ProgressStore::database()
         m_readProblem.clear();
         return QSqlDatabase();
     }
-    if (openForWriting() == Attempt::Done || m_mode == Mode::ReadOnly || openForReading())
+    m_newerVersionTold = told;
+    const bool writable = openForWriting() == Attempt::Done;
+    m_newerVersionTold = NewerVersionTold::ByNotices;
+    if (writable || m_mode == Mode::ReadOnly || openForReading())
         return connection();
     return QSqlDatabase();
 }
