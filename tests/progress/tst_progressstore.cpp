@@ -1,6 +1,7 @@
 #include "SampleExam.h"
 #include "progress/ProgressStore.h"
 #include "progress/QuestionVersion.h"
+#include "study/Repetition.h"
 #include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 
@@ -427,6 +428,51 @@ private slots:
             QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 15"));
         }
         checkIntact(storePath(), 31, 31 * 20);
+    }
+
+    // Two copies answering the same questions in practice at once: each
+    // answer's box move is one statement in its transaction, so the boxes are
+    // a replay of every answer in the order the store took them.
+    void twoCopiesPractisingAtOnceMoveEveryBox()
+    {
+        QProcess first, second;
+        first.start(m_probe, {storePath(), "200", "--practice", "1"});
+        second.start(m_probe, {storePath(), "200", "--practice", "2"});
+        for (QProcess* p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 200"));
+        }
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replay");
+        db.setDatabaseName(storePath());
+        QVERIFY(db.open());
+        QHash<qint64, std::pair<int, QString>> replay; // question row -> box, last answered
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT question_id, marked = correct, answered FROM practice_answers "
+                           "ORDER BY id"));
+            int answers = 0;
+            while (q.next()) {
+                auto& [box, last] = replay[q.value(0).toLongLong()];
+                box = repetition::nextBox(box, q.value(1).toBool());
+                last = q.value(2).toString();
+                ++answers;
+            }
+            QCOMPARE(answers, 400);
+            QCOMPARE(replay.size(), kPracticeQuestions);
+            QVERIFY(q.exec("SELECT question_id, box, last_answered FROM boxes"));
+            int boxes = 0;
+            while (q.next()) {
+                ++boxes;
+                const auto want = replay.value(q.value(0).toLongLong());
+                QCOMPARE(q.value(1).toInt(), want.first);
+                QCOMPARE(q.value(2).toString(), want.second);
+            }
+            QCOMPARE(boxes, kPracticeQuestions);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("replay");
     }
 
     void anUnreadableStoreIsMovedAside_data()
