@@ -226,6 +226,68 @@ private slots:
         }
     }
 
+    // Due dates of answers stored on both sides of Athens' clock changes
+    // (the last Sundays of March and October, at 01:00 UTC) and of the local
+    // midnights next to them: the due day is the answer's local day plus the
+    // box's interval, due from that day's local midnight.
+    void dueDatesAcrossTheClockChanges()
+    {
+        const QTimeZone athens("Europe/Athens");
+        QVERIFY(athens.isValid());
+        const auto utc = [](int m, int d, int h, int min) {
+            return QDateTime(QDate(2026, m, d), QTime(h, min), QTimeZone::utc());
+        };
+        const struct
+        {
+            QDateTime answered;
+            int box;
+            QDate due;
+        } rows[] = {
+            {utc(3, 28, 21, 59), 1, {2026, 3, 28}},   // 23:59 EET
+            {utc(3, 28, 22, 1), 2, {2026, 3, 30}},    // 00:01 EET, Sunday
+            {utc(3, 29, 0, 59), 3, {2026, 4, 1}},     // 02:59 EET
+            {utc(3, 29, 1, 1), 3, {2026, 4, 1}},      // 04:01 EEST
+            {utc(3, 29, 20, 59), 4, {2026, 4, 5}},    // 23:59 EEST
+            {utc(3, 29, 21, 1), 4, {2026, 4, 6}},     // 00:01 EEST, Monday
+            {utc(10, 24, 20, 59), 2, {2026, 10, 25}}, // 23:59 EEST
+            {utc(10, 24, 21, 1), 2, {2026, 10, 26}},  // 00:01 EEST, Sunday
+            {utc(10, 25, 0, 59), 5, {2026, 11, 8}},   // 03:59 EEST
+            {utc(10, 25, 1, 0), 5, {2026, 11, 8}},    // 03:00 EET, the hour again
+            {utc(10, 25, 21, 59), 1, {2026, 10, 25}}, // 23:59 EET
+            {utc(10, 25, 22, 1), 1, {2026, 10, 26}},  // 00:01 EET, Monday
+        };
+        ProgressStore store(path());
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            // box right answers, the last one at the row's time.
+            for (int k = rows[i].box - 1; k >= 0; --k)
+                QCOMPARE(
+                    store.recordPractice(practice(100 + i, 2, rows[i].answered.addSecs(-60 * k))),
+                    ProgressStore::Outcome::Stored);
+        }
+        const QHash<QString, QuestionHistory> histories = readQuestionHistories(store.database());
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            const PracticeRecord p = practice(100 + i, 2, rows[i].answered);
+            const QuestionHistory h = histories.value(questionVersionKey(
+                100 + i,
+                questionVersionHash(p.question.erotisi, p.question.apantiseis, p.question.sosto)));
+            const QByteArray row = rows[i].answered.toString(Qt::ISODate).toLatin1();
+            QVERIFY2(h.box == rows[i].box, row.constData());
+            QVERIFY2(h.lastAnswered == rows[i].answered, row.constData());
+            QVERIFY2(repetition::dueDate(h.box, h.lastAnswered, athens) == rows[i].due,
+                     row.constData());
+            // Not due in the last minute before that day (when answered by
+            // then), due from its local midnight on.
+            const QDateTime midnight(rows[i].due, QTime(0, 0), athens);
+            const QDateTime lastMinute = midnight.addSecs(-60);
+            QVERIFY2(lastMinute < h.lastAnswered ||
+                         !repetition::isDue(h.box, h.lastAnswered, lastMinute, athens),
+                     row.constData());
+            QVERIFY2(repetition::isDue(h.box, h.lastAnswered, std::max(midnight, h.lastAnswered),
+                                       athens),
+                     row.constData());
+        }
+    }
+
     // A migration that fails leaves the first format as it was: one transaction.
     void failedMigrationChangesNothing()
     {
