@@ -104,6 +104,21 @@ private:
             QCOMPARE(store.record(sampleExam(20, i)), ProgressStore::Outcome::Stored);
     }
 
+    // storeprobe once per argument list, all at once; each must say it stored count.
+    void runProbesAtOnce(const std::vector<QStringList>& runs, int count)
+    {
+        std::vector<std::unique_ptr<QProcess>> probes;
+        for (const QStringList& args : runs) {
+            probes.push_back(std::make_unique<QProcess>());
+            probes.back()->start(m_probe, args);
+        }
+        for (const auto& p : probes) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->readAllStandardOutput().trimmed(), "stored " + QByteArray::number(count));
+        }
+    }
+
     void checkIntact(const QString& path, int exams, int answers)
     {
         QCOMPARE(scalarIn(path, "PRAGMA integrity_check").toString(), QString("ok"));
@@ -419,14 +434,10 @@ private slots:
     void twoCopiesRecordingAtOnceKeepEveryExam()
     {
         makeStore(storePath(), 1);
-        QProcess first, second;
-        first.start(m_probe, {storePath(), "15", "--first", "100"});
-        second.start(m_probe, {storePath(), "15", "--first", "200"});
-        for (QProcess* p : {&first, &second}) {
-            QVERIFY(p->waitForFinished(60000));
-            QCOMPARE(p->exitCode(), 0);
-            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 15"));
-        }
+        runProbesAtOnce(
+            {{storePath(), "15", "--first", "100"}, {storePath(), "15", "--first", "200"}}, 15);
+        if (QTest::currentTestFailed())
+            return;
         checkIntact(storePath(), 31, 31 * 20);
     }
 
@@ -435,14 +446,11 @@ private slots:
     // a replay of every answer in the order the store took them.
     void twoCopiesPractisingAtOnceMoveEveryBox()
     {
-        QProcess first, second;
-        first.start(m_probe, {storePath(), "200", "--practice", "1"});
-        second.start(m_probe, {storePath(), "200", "--practice", "2"});
-        for (QProcess* p : {&first, &second}) {
-            QVERIFY(p->waitForFinished(120000));
-            QCOMPARE(p->exitCode(), 0);
-            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 200"));
-        }
+        runProbesAtOnce(
+            {{storePath(), "200", "--practice", "1"}, {storePath(), "200", "--practice", "2"}},
+            200);
+        if (QTest::currentTestFailed())
+            return;
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replay");
         db.setDatabaseName(storePath());
         QVERIFY(db.open());

@@ -57,14 +57,7 @@ ExamRecord handMadeExam(int day, int type, ExamRecord::End end, int clockSeconds
     exam.clockSeconds = clockSeconds;
     for (const Asked& a : asked) {
         const BankQuestion& b = kBank[size_t(a.id - 1)];
-        RecordedQuestion q;
-        q.position = int(exam.questions.size()) + 1;
-        q.erotisiAA = b.erotisiAA;
-        q.kefalaio = b.kefalaio;
-        q.erotisi = b.erotisi;
-        q.eikona = b.eikona;
-        q.apantiseis = b.apantiseis;
-        q.sosto = b.sosto;
+        RecordedQuestion q = recordedBankQuestion(b, int(exam.questions.size()) + 1);
         q.epilogi = a.right ? b.sosto : b.sosto % 4 + 1;
         q.confirmed = true;
         q.secondsShown = a.seconds;

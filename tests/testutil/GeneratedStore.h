@@ -34,6 +34,20 @@ inline std::vector<BankQuestion> generatedBank(int size)
     return bank;
 }
 
+// The bank's question at a place of an exam, unmarked.
+inline RecordedQuestion recordedBankQuestion(const BankQuestion& b, int position)
+{
+    RecordedQuestion q;
+    q.position = position;
+    q.erotisiAA = b.erotisiAA;
+    q.kefalaio = b.kefalaio;
+    q.erotisi = b.erotisi;
+    q.eikona = b.eikona;
+    q.apantiseis = b.apantiseis;
+    q.sosto = b.sosto;
+    return q;
+}
+
 // Exam number serial (from 0) of a generated store: a question per position
 // from the bank, the candidate right more often as the exams go on, every
 // seventh exam broken off with Escape after a third of the paper.
@@ -47,14 +61,7 @@ inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int seria
     const int size = int(bank.size());
     for (int p = 1; p <= count; ++p) {
         const BankQuestion& b = bank[size_t((serial * 37 + p * 13) % size)];
-        RecordedQuestion q;
-        q.position = p;
-        q.erotisiAA = b.erotisiAA;
-        q.kefalaio = b.kefalaio;
-        q.erotisi = b.erotisi;
-        q.eikona = b.eikona;
-        q.apantiseis = b.apantiseis;
-        q.sosto = b.sosto;
+        RecordedQuestion q = recordedBankQuestion(b, p);
         const bool shown = !broken || p <= count / 3;
         const bool right = (serial * 31 + p * 17 + b.kefalaio * 11) % 100 < 55 + serial % 40;
         q.epilogi = !shown ? 0 : right ? b.sosto : 1 + b.sosto % 4;
