@@ -1,15 +1,18 @@
 // The progress store's costs: recording a finished 100-question exam of the
 // demo bank's questions (one transaction, synced), the store's first opening,
-// and reading every question of the bank for the study features.
+// the migration of a first-format store, and reading every question of the
+// bank for the study features.
 #include "BenchSupport.h"
 
 #include "progress/ProgressStore.h"
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
+#include "testutil/GeneratedStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -123,6 +126,50 @@ void BM_FirstRecordOfARun(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstRecordOfARun)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// The first opening of a store of the first format with 1,000 exams of 100
+// answers (400 questions): the migration to the current format, on the
+// window's thread, and the report's index. Arg 0: the store as a first-format
+// program left it, without that index, which the opening then builds; arg 1:
+// with it, so the migration alone.
+void BM_OpenVersion1Store(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString original = dir.filePath("v1.db");
+    if (const QString error = generateStore(original, generatedBank(400), 1000, 100);
+        !error.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "v1");
+        db.setDatabaseName(original);
+        db.open();
+        QSqlQuery q(db);
+        for (const char* sql :
+             {"DROP TABLE practice_answers", "DROP TABLE boxes", "DROP TABLE bookmarks",
+              "PRAGMA user_version = 1", "PRAGMA wal_checkpoint(TRUNCATE)"})
+            q.exec(QString::fromLatin1(sql));
+        if (state.range(0) == 0)
+            q.exec(QStringLiteral("DROP INDEX answers_by_question_figures"));
+        q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    int copy = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString path = dir.filePath(QStringLiteral("Proodos%1.db").arg(++copy));
+        QFile::copy(original, path);
+        auto store = std::make_unique<ProgressStore>(path);
+        state.ResumeTiming();
+        if (!store->database().isValid() || store->isReadOnly())
+            state.SkipWithError("not migrated");
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenVersion1Store)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 // Every question of the bank, read at the first need of a study window.
 void BM_BankCatalogue(benchmark::State& state)

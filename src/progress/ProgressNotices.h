@@ -24,6 +24,8 @@ public:
 
     // Says text unless a message of this kind was said already; true when said.
     bool report(Kind kind, const QString& text);
+    // Counts a kind as said without saying it: a window has shown it in its own words.
+    void markSaid(Kind kind);
 
     // The messages said so far, oldest first.
     const QStringList& texts() const { return m_texts; }

@@ -99,12 +99,32 @@ constexpr char kMoveBoxSql[] =
     "box = CASE WHEN ? THEN min(box + 1, 5) ELSE 1 END, "
     "last_answered = excluded.last_answered";
 
-// The exams' answers in the order they were given, for the boxes of a store
-// made before there were boxes.
-constexpr char kExamAnswersInOrderSql[] =
-    "SELECT a.question_id, e.ended, a.marked = a.correct FROM answers a "
-    "JOIN exams e ON e.id = a.exam_id WHERE a.marked <> 0 "
-    "ORDER BY e.ended, e.id, a.position";
+// The boxes of a store made before there were boxes, from its exams' answers
+// at once rather than one answer at a time (a thousand exams took 0.4 s on
+// the window's thread). The box statement's rule, answers taken in the order
+// the exams ended (ties by exam id, then position), unanswered ones left out,
+// comes to: with no wrong answer min(answers, 5), else min(1 + the right
+// answers after the last wrong one, 5); last_answered is when the last exam
+// that answered it ended. Each answer's place in that order is one integer,
+// the exam's rank times 2^32 plus the position, so that neither the exams'
+// times nor a sort of every answer is carried through the grouping.
+constexpr char kBoxesFromExamsSql[] =
+    "WITH exam_order AS MATERIALIZED ("
+    " SELECT id, row_number() OVER (ORDER BY ended, id) AS r, ended FROM exams),"
+    " answered AS MATERIALIZED ("
+    " SELECT a.question_id AS q, o.r * 4294967296 + a.position AS k, a.marked = a.correct AS right"
+    " FROM exam_order o CROSS JOIN answers a ON a.exam_id = o.id WHERE a.marked <> 0),"
+    " per_question AS MATERIALIZED ("
+    " SELECT q, count(*) AS n, max(CASE WHEN NOT right THEN k END) AS last_wrong, max(k) AS last"
+    " FROM answered GROUP BY +q),"
+    " right_after AS ("
+    " SELECT x.q AS q, count(*) AS n FROM answered x JOIN per_question p ON p.q = x.q"
+    " WHERE x.k > p.last_wrong GROUP BY x.q) "
+    "INSERT INTO boxes (question_id, box, last_answered) "
+    "SELECT p.q, CASE WHEN p.last_wrong IS NULL THEN min(p.n, 5)"
+    " ELSE min(1 + coalesce(t.n, 0), 5) END,"
+    " (SELECT ended FROM exam_order WHERE r = p.last / 4294967296) "
+    "FROM per_question p LEFT JOIN right_after t ON t.q = p.q";
 
 int primaryCode(const QSqlError& error)
 {
@@ -141,30 +161,14 @@ bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
     return true;
 }
 
-// Replays the answers of the exams already kept through the box statement.
+// Fills the boxes from the answers of the exams already kept.
 bool fillBoxesFromExams(const QSqlDatabase& db, QSqlError* error)
 {
-    QSqlQuery answers(db);
-    QSqlQuery move(db);
-    if (!answers.exec(QString::fromLatin1(kExamAnswersInOrderSql)) ||
-        !move.prepare(QString::fromLatin1(kMoveBoxSql))) {
-        *error = answers.lastError().isValid() ? answers.lastError() : move.lastError();
-        return false;
-    }
-    while (answers.next()) {
-        move.bindValue(0, answers.value(0));
-        move.bindValue(1, answers.value(1));
-        move.bindValue(2, answers.value(2));
-        if (!move.exec()) {
-            *error = move.lastError();
-            return false;
-        }
-    }
-    if (answers.lastError().isValid()) {
-        *error = answers.lastError();
-        return false;
-    }
-    return true;
+    QSqlQuery fill(db);
+    if (fill.exec(QString::fromLatin1(kBoxesFromExamsSql)))
+        return true;
+    *error = fill.lastError();
+    return false;
 }
 
 } // namespace
@@ -311,13 +315,18 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     if (version > kFormatVersion) {
         closeConnection();
         m_newerVersion = true;
-        openForReading();
-        m_notices.report(
-            ProgressNotices::Kind::NewerVersion,
-            QStringLiteral("Το αρχείο προόδου %1 γράφτηκε από νεότερη έκδοση του προγράμματος. "
-                           "Διαβάζεται μόνο· οι εξετάσεις αυτής της έκδοσης δεν καταγράφονται σε "
-                           "αυτό.")
-                .arg(native(m_path)));
+        // A caller that shows what it read says so itself; one that cannot
+        // read it has nothing to show it in.
+        if (openForReading() && m_newerVersionTold == NewerVersionTold::ByCaller)
+            m_notices.markSaid(ProgressNotices::Kind::NewerVersion);
+        else
+            m_notices.report(
+                ProgressNotices::Kind::NewerVersion,
+                QStringLiteral(
+                    "Το αρχείο προόδου %1 γράφτηκε από νεότερη έκδοση του προγράμματος. "
+                    "Διαβάζεται μόνο· οι εξετάσεις αυτής της έκδοσης δεν καταγράφονται σε "
+                    "αυτό.")
+                    .arg(native(m_path)));
         return Attempt::Refused;
     }
     // WAL lets another copy read while this one writes and survives a killed
@@ -415,7 +424,7 @@ bool ProgressStore::openForReading()
     return false;
 }
 
-QSqlDatabase ProgressStore::database()
+QSqlDatabase ProgressStore::database(NewerVersionTold told)
 {
     if (m_mode != Mode::Closed)
         return connection();
@@ -424,7 +433,10 @@ QSqlDatabase ProgressStore::database()
         m_readProblem.clear();
         return QSqlDatabase();
     }
-    if (openForWriting() == Attempt::Done || m_mode == Mode::ReadOnly || openForReading())
+    m_newerVersionTold = told;
+    const bool writable = openForWriting() == Attempt::Done;
+    m_newerVersionTold = NewerVersionTold::ByNotices;
+    if (writable || m_mode == Mode::ReadOnly || openForReading())
         return connection();
     return QSqlDatabase();
 }

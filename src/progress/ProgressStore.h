@@ -89,10 +89,18 @@ public:
     // store; true when none is left waiting.
     bool flushPending(int waitMs);
 
+    // Who tells the user that the store was written by a newer version, when
+    // the opening for reading finds it so.
+    enum class NewerVersionTold
+    {
+        ByNotices,
+        ByCaller, // the caller's window says so; notices() counts it as said
+    };
+
     // The store for reading, opened at first need: writable and migrated when
     // the folder and the version allow, else read-only. Invalid when there is
     // no store to read or it cannot be read (readProblem() says why).
-    QSqlDatabase database();
+    QSqlDatabase database(NewerVersionTold told = NewerVersionTold::ByNotices);
     bool isReadOnly() const { return m_mode == Mode::ReadOnly; }
     QString readProblem() const { return m_readProblem; }
 
@@ -163,6 +171,7 @@ private:
     QString m_connectionName;
     Mode m_mode = Mode::Closed;
     bool m_newerVersion = false;
+    NewerVersionTold m_newerVersionTold = NewerVersionTold::ByNotices;
     // The opened file, to tell whether the path still names it.
     dev_t m_device = 0;
     ino_t m_inode = 0;

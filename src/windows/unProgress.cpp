@@ -345,7 +345,8 @@ QString TfrmProgress::cellText(const QTableView* table, int row, int column)
 
 void TfrmProgress::load(ProgressStore& store, std::vector<BankQuestion> questions)
 {
-    const QSqlDatabase db = store.database();
+    // The note below says it of a newer store; a message box would say it twice.
+    const QSqlDatabase db = store.database(ProgressStore::NewerVersionTold::ByCaller);
     showPractice(db.isValid() ? practiceByChapter(db) : QList<PracticeChapterRow>{});
     if (!db.isValid()) {
         ProgressReport empty;

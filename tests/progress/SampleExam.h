@@ -37,3 +37,19 @@ inline ExamRecord sampleExam(int count, int serial = 0, int firstId = 1)
     exam.endedBy = ExamRecord::End::LastConfirmation;
     return exam;
 }
+
+// The questions of samplePractice(): few, so that two copies answer the same ones.
+inline constexpr int kPracticeQuestions = 5;
+
+// A practice answer, now, to question index (0 to kPracticeQuestions - 1) of
+// the first sample exam's questions.
+inline PracticeRecord samplePractice(int index, bool right)
+{
+    static const ExamRecord exam = sampleExam(kPracticeQuestions);
+    PracticeRecord p;
+    p.answered = QDateTime::currentDateTimeUtc();
+    p.question = exam.questions[size_t(index)];
+    p.question.epilogi = right ? p.question.sosto : p.question.sosto % 4 + 1;
+    p.question.confirmed = true;
+    return p;
+}

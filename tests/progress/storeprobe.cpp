@@ -3,13 +3,17 @@
 //   storeprobe STORE N [--first SERIAL] [--stop-at STEP]
 // records N exams of 20 questions; with --stop-at, the last one stops at that
 // step of its transaction (0 to 3, ProgressStore::WriteStep), prints
-// "at STEP" and waits there to be killed. Prints "stored N" at the end.
+// "at STEP" and waits there to be killed.
+//   storeprobe STORE N --practice SEED
+// records N practice answers to the questions of samplePractice(), chosen
+// and marked at random from SEED. Prints "stored N" at the end.
 #include "SampleExam.h"
 #include "progress/ProgressStore.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <random>
 #include <unistd.h>
 
 int main(int argc, char** argv)
@@ -23,6 +27,9 @@ int main(int argc, char** argv)
         args.contains("--first") ? args.value(args.indexOf("--first") + 1).toInt() : 0;
     const int stopAt =
         args.contains("--stop-at") ? args.value(args.indexOf("--stop-at") + 1).toInt() : -1;
+    const int seed =
+        args.contains("--practice") ? args.value(args.indexOf("--practice") + 1).toInt() : -1;
+    std::mt19937 random{static_cast<unsigned>(seed)};
     ProgressStore store(args[1]);
     QObject::connect(&store.notices(), &ProgressNotices::reported, [](const QString& text) {
         std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
@@ -39,7 +46,10 @@ int main(int argc, char** argv)
                     pause();
             });
         }
-        ProgressStore::Outcome outcome = store.record(sampleExam(20, first + i));
+        ProgressStore::Outcome outcome =
+            seed < 0 ? store.record(sampleExam(20, first + i))
+                     : store.recordPractice(
+                           samplePractice(int(random() % kPracticeQuestions), random() % 10 < 7));
         // Another copy holds the store: the retries run from the event loop.
         while (outcome == ProgressStore::Outcome::Pending && store.pendingCount() > 0) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);

@@ -1,6 +1,7 @@
 #include "SampleExam.h"
 #include "progress/ProgressStore.h"
 #include "progress/QuestionVersion.h"
+#include "study/Repetition.h"
 #include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 
@@ -101,6 +102,21 @@ private:
         ProgressStore store(path);
         for (int i = 0; i < count; ++i)
             QCOMPARE(store.record(sampleExam(20, i)), ProgressStore::Outcome::Stored);
+    }
+
+    // storeprobe once per argument list, all at once; each must say it stored count.
+    void runProbesAtOnce(const std::vector<QStringList>& runs, int count)
+    {
+        std::vector<std::unique_ptr<QProcess>> probes;
+        for (const QStringList& args : runs) {
+            probes.push_back(std::make_unique<QProcess>());
+            probes.back()->start(m_probe, args);
+        }
+        for (const auto& p : probes) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->readAllStandardOutput().trimmed(), "stored " + QByteArray::number(count));
+        }
     }
 
     void checkIntact(const QString& path, int exams, int answers)
@@ -418,15 +434,53 @@ private slots:
     void twoCopiesRecordingAtOnceKeepEveryExam()
     {
         makeStore(storePath(), 1);
-        QProcess first, second;
-        first.start(m_probe, {storePath(), "15", "--first", "100"});
-        second.start(m_probe, {storePath(), "15", "--first", "200"});
-        for (QProcess* p : {&first, &second}) {
-            QVERIFY(p->waitForFinished(60000));
-            QCOMPARE(p->exitCode(), 0);
-            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 15"));
-        }
+        runProbesAtOnce(
+            {{storePath(), "15", "--first", "100"}, {storePath(), "15", "--first", "200"}}, 15);
+        if (QTest::currentTestFailed())
+            return;
         checkIntact(storePath(), 31, 31 * 20);
+    }
+
+    // Two copies answering the same questions in practice at once: each
+    // answer's box move is one statement in its transaction, so the boxes are
+    // a replay of every answer in the order the store took them.
+    void twoCopiesPractisingAtOnceMoveEveryBox()
+    {
+        runProbesAtOnce(
+            {{storePath(), "200", "--practice", "1"}, {storePath(), "200", "--practice", "2"}},
+            200);
+        if (QTest::currentTestFailed())
+            return;
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "replay");
+        db.setDatabaseName(storePath());
+        QVERIFY(db.open());
+        QHash<qint64, std::pair<int, QString>> replay; // question row -> box, last answered
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.exec("SELECT question_id, marked = correct, answered FROM practice_answers "
+                           "ORDER BY id"));
+            int answers = 0;
+            while (q.next()) {
+                auto& [box, last] = replay[q.value(0).toLongLong()];
+                box = repetition::nextBox(box, q.value(1).toBool());
+                last = q.value(2).toString();
+                ++answers;
+            }
+            QCOMPARE(answers, 400);
+            QCOMPARE(replay.size(), kPracticeQuestions);
+            QVERIFY(q.exec("SELECT question_id, box, last_answered FROM boxes"));
+            int boxes = 0;
+            while (q.next()) {
+                ++boxes;
+                const auto want = replay.value(q.value(0).toLongLong());
+                QCOMPARE(q.value(1).toInt(), want.first);
+                QCOMPARE(q.value(2).toString(), want.second);
+            }
+            QCOMPARE(boxes, kPracticeQuestions);
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase("replay");
     }
 
     void anUnreadableStoreIsMovedAside_data()

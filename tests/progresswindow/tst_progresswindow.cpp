@@ -7,16 +7,19 @@
 #include "testutil/FixtureDb.h"
 #include "testutil/GeneratedStore.h"
 #include "widgets/Chart.h"
+#include "windows/ProgressRecording.h"
 #include "windows/unProgress.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -36,6 +39,63 @@ int pointCount(const TChart* chart)
     return n;
 }
 
+// A question of kBank as an exam shows it, shown once and answered.
+struct Asked
+{
+    int id;
+    bool right;
+    int seconds;
+};
+
+ExamRecord handMadeExam(int day, int type, ExamRecord::End end, int clockSeconds,
+                        const std::vector<Asked>& asked)
+{
+    ExamRecord exam;
+    exam.started = QDateTime(QDate(2026, 5, 1).addDays(day), QTime(9, 0), QTimeZone::utc());
+    exam.ended = exam.started.addSecs(clockSeconds);
+    exam.examType = type;
+    exam.endedBy = end;
+    exam.clockSeconds = clockSeconds;
+    for (const Asked& a : asked) {
+        const BankQuestion& b = kBank[size_t(a.id - 1)];
+        RecordedQuestion q = recordedBankQuestion(b, int(exam.questions.size()) + 1);
+        q.epilogi = a.right ? b.sosto : b.sosto % 4 + 1;
+        q.confirmed = true;
+        q.secondsShown = a.seconds;
+        q.timesShown = 1;
+        exam.correct += a.right ? 1 : 0;
+        exam.questions.push_back(q);
+    }
+    exam.percentage = 100 * exam.correct / int(asked.size());
+    exam.passed = exam.percentage >= 80;
+    return exam;
+}
+
+QString oneDecimal(double value)
+{
+    return QLocale().toString(value, 'f', 1);
+}
+
+// The message boxes shown so far, each closed once counted.
+class MessageBoxCounter
+{
+public:
+    int count()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->isVisible() && !m_seen.contains(box)) {
+                m_seen << box;
+                box->close();
+            }
+        }
+        return int(m_seen.size());
+    }
+
+private:
+    QList<QPointer<QMessageBox>> m_seen;
+};
+
 } // namespace
 
 // "Η πρόοδός μου" offscreen on generated stores, and its place in the main window's menu.
@@ -52,12 +112,12 @@ private:
 
     QString storePath() const { return m_stores->path() + "/Proodos.db"; }
 
-    void exec(const QString& sql)
+    void exec(const QString& sql, const QString& path = {})
     {
         const QString name = QStringLiteral("edit%1").arg(++m_connections);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(storePath());
+            db.setDatabaseName(path.isEmpty() ? storePath() : path);
             QVERIFY(db.open());
             QSqlQuery q(db);
             QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
@@ -74,6 +134,17 @@ private:
         return window;
     }
     std::unique_ptr<ProgressStore> m_store;
+
+    // The program's own store (the working folder's) closed and its files
+    // removed: a store another test function left open is not opened again.
+    QString freshProgramStore()
+    {
+        delete &progressStore();
+        const QString path = m_work.path() + "/Images/Proodos.db";
+        for (const char* tail : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(tail));
+        return path;
+    }
 
 private slots:
     void initTestCase()
@@ -287,6 +358,142 @@ private slots:
         QVERIFY(!window->grab().isNull());
     }
 
+    // Each figure of the tabs on a hand-made store: three completed exams
+    // and one broken off with Escape, every question shown and answered.
+    void figuresOfAHandMadeStore()
+    {
+        using End = ExamRecord::End;
+        // kBank: chapter 1 + id % 4, so ids 4 and 8 are of chapter 1, 1 and 5
+        // of 2, 2 and 6 of 3, 3 of 4.
+        const std::vector<ExamRecord> exams = {
+            handMadeExam(0, 1, End::LastConfirmation, 1200,
+                         {{4, true, 30}, {8, false, 50}, {1, true, 20}, {2, true, 40}}),
+            handMadeExam(1, 1, End::Clock, 7200,
+                         {{4, true, 10}, {8, true, 20}, {1, false, 30}, {2, false, 40}}),
+            // Seen, but in none of the figures: its seconds would show in the pace.
+            handMadeExam(2, 2, End::Escape, 1500,
+                         {{4, false, 500}, {5, false, 500}, {6, true, 500}}),
+            handMadeExam(3, 2, End::LastConfirmation, 3601,
+                         {{4, true, 25}, {8, true, 35}, {1, true, 45}, {3, false, 55}}),
+        };
+        {
+            ProgressStore store(storePath());
+            for (const ExamRecord& e : exams)
+                QCOMPARE(store.record(e), ProgressStore::Outcome::Stored);
+        }
+        const auto window = opened();
+        const auto row = [](const QTableView* table, int r) {
+            QStringList cells;
+            for (int c = 0; c < table->model()->columnCount(); ++c)
+                cells << TfrmProgress::cellText(table, r, c);
+            return cells;
+        };
+        const auto chapter = [&](int r) { return TfrmProgress::cellText(window->paceTable, r, 0); };
+
+        // Right, asked, share and trend (the newer half of the exams holding
+        // the chapter against the older) over the completed exams.
+        const QString points = QStringLiteral(" μονάδες");
+        const QStringList shares[] = {
+            {"5", "6", oneDecimal(500.0 / 6) + " %", "+" + oneDecimal(50) + points},
+            {"2", "3", oneDecimal(200.0 / 3) + " %", oneDecimal(0) + points},
+            {"1", "2", oneDecimal(50) + " %", oneDecimal(-100) + points},
+            {"0", "1", oneDecimal(0) + " %", "—"},
+        };
+        QCOMPARE(window->chapterTable->model()->rowCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(row(window->chapterTable, r).mid(1), shares[r]);
+
+        // Seconds per question of each chapter in the completed exams.
+        const QStringList pace[] = {
+            {"6", oneDecimal(170.0 / 6) + " δ."},
+            {"3", oneDecimal(95.0 / 3) + " δ."},
+            {"2", oneDecimal(40) + " δ."},
+            {"1", oneDecimal(55) + " δ."},
+        };
+        QCOMPARE(window->paceTable->model()->rowCount(), 4);
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(chapter(r), TfrmProgress::cellText(window->chapterTable, r, 0));
+            QCOMPARE(row(window->paceTable, r).mid(1), pace[r]);
+        }
+
+        // The time left of the completed exams, newest first, and in the chart oldest first.
+        QCOMPARE(window->timeLeftTable->model()->rowCount(), 3);
+        QCOMPARE(TfrmProgress::cellText(window->timeLeftTable, 0, 1), QString("59:59"));
+        QCOMPARE(TfrmProgress::cellText(window->timeLeftTable, 1, 1), QString("0:00"));
+        QCOMPARE(TfrmProgress::cellText(window->timeLeftTable, 2, 1), QString("100:00"));
+        QCOMPARE(window->timeLeftChart->series().size(), size_t(1));
+        std::vector<double> minutesLeft;
+        for (const QPointF& p : window->timeLeftChart->series().front().points)
+            minutesLeft.push_back(p.y());
+        QCOMPARE(minutesLeft, (std::vector<double>{100.0, 0.0, 3599 / 60.0}));
+        // The exam broken off has no time left in the exams' table either.
+        QCOMPARE(window->examTable->model()->rowCount(), 4);
+        QCOMPARE(TfrmProgress::cellText(window->examTable, 1, 5), QString());
+
+        // Questions seen of the bank's 100 per chapter, the Escape exam's included.
+        const QStringList seen[] = {
+            {"2", "100", oneDecimal(2) + " %"},
+            {"2", "100", oneDecimal(2) + " %"},
+            {"2", "100", oneDecimal(2) + " %"},
+            {"1", "100", oneDecimal(1) + " %"},
+        };
+        QCOMPARE(window->seenTable->model()->rowCount(), 4);
+        for (int r = 0; r < 4; ++r)
+            QCOMPARE(row(window->seenTable, r).mid(1), seen[r]);
+    }
+
+    // A store written by a newer version is told once: by the progress
+    // window's note when that window opened the store, with no message box;
+    // by the one message box when an exam found it first.
+    void aNewerStoreIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("examFirst");
+        QTest::addRow("opened by the progress window") << false;
+        QTest::addRow("opened by an exam first") << true;
+    }
+
+    void aNewerStoreIsToldOnce()
+    {
+        QFETCH(bool, examFirst);
+        const QString path = freshProgramStore();
+        QCOMPARE(generateStore(path, kBank, 2, 100), QString());
+        exec("PRAGMA user_version = 99", path);
+        createWindowSet();
+        frmMain->show();
+        MessageBoxCounter boxes;
+        if (examFirst) {
+            QCOMPARE(progressStore().record(generatedExam(kBank, 5, 100)),
+                     ProgressStore::Outcome::NotStored);
+            QTRY_COMPARE(boxes.count(), 1);
+        }
+        QString note;
+        bool noteVisible = false;
+        int boxesWithTheWindow = -1;
+        QTimer poll;
+        poll.setInterval(5);
+        connect(&poll, &QTimer::timeout, [&] {
+            auto* window = qobject_cast<TfrmProgress*>(QApplication::activeModalWidget());
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
+            boxesWithTheWindow = boxes.count();
+            note = window->notice->text();
+            noteVisible = window->notice->isVisibleTo(window);
+            window->close();
+        });
+        poll.start();
+        frmMain->actProgress->trigger();
+        QCOMPARE(boxesWithTheWindow, examFirst ? 1 : 0);
+        QVERIFY2(noteVisible && note.contains("νεότερη έκδοση"), qPrintable(note));
+        // Nor later, when an exam is not recorded in it.
+        QCOMPARE(progressStore().record(generatedExam(kBank, 6, 100)),
+                 ProgressStore::Outcome::NotStored);
+        QCOMPARE(boxes.count(), examFirst ? 1 : 0);
+        QCOMPARE(progressStore().notices().texts().size(), examFirst ? 1 : 0);
+        destroyWindowSet();
+        freshProgramStore();
+    }
+
     void escapeCloses()
     {
         QCOMPARE(generateStore(storePath(), kBank, 1, 100), QString());
@@ -317,7 +524,7 @@ private slots:
     // "Μελέτη" after "Αρχείο" opens the window, modal and centred over the main window.
     void fromTheMenu()
     {
-        QCOMPARE(generateStore(m_work.path() + "/Images/Proodos.db", kBank, 3, 100), QString());
+        QCOMPARE(generateStore(freshProgramStore(), kBank, 3, 100), QString());
         createWindowSet();
         frmMain->show();
         const QList<QAction*> menus = frmMain->menuBar()->actions();

@@ -7,6 +7,7 @@
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
 #include "windows/ProgressRecording.h"
+#include "windows/StudyData.h"
 #include "windows/unPractice.h"
 #include "windows/unSearch.h"
 
@@ -340,11 +341,24 @@ private slots:
 
     void searchShowsTheHistoryAndKeepsTheBookmark()
     {
+        // 566 bookmarked and answered once right and once wrong here, so that
+        // the test does not rest on the rounds before it; those may have
+        // answered it too: the counts are the store's.
+        QVERIFY(progressStore().setBookmark(566, true));
+        const std::vector<BankQuestion> questions = BankCatalogue(*dm).questions();
+        const auto q566 = std::find_if(questions.begin(), questions.end(),
+                                       [](const BankQuestion& q) { return q.erotisiAA == 566; });
+        QVERIFY(q566 != questions.end());
+        for (const bool right : {true, false}) {
+            TErotisi slot = practiceSlot(*q566);
+            slot.Epilogi = right ? slot.Sosto : slot.Sosto % 4 + 1;
+            QCOMPARE(progressStore().recordPractice(
+                         practiceRecord(slot, 4, QDateTime::currentDateTimeUtc())),
+                     ProgressStore::Outcome::Stored);
+        }
         m_search->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
         m_search->edtSearch->setText("566");
-        // 566 was answered in the bookmarked round, and the chapter-2 round
-        // may have drawn it too: the counts are the store's.
         const QString answersOf566 =
             "FROM practice_answers p JOIN questions q ON q.id = p.question_id "
             "WHERE q.bank_id = 566 AND p.marked <> 0 AND ";
@@ -352,7 +366,7 @@ private slots:
             scalar("SELECT count(*) " + answersOf566 + "p.marked = p.correct").toInt();
         const int wrong =
             scalar("SELECT count(*) " + answersOf566 + "p.marked <> p.correct").toInt();
-        QVERIFY(right + wrong >= 1);
+        QVERIFY(right >= 1 && wrong >= 1);
         const auto times = [](int n) {
             return n == 1 ? QString("1 φορά") : QString("%1 φορές").arg(n);
         };

@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+
 // The store's second format on real SQLite files: practice answers, boxes,
 // bookmarks, the migration of a first-format store, and the readings.
 class TestStudyStore : public QObject
@@ -205,6 +209,130 @@ private slots:
                     box = repetition::nextBox(box, r.epilogi == r.sosto);
             }
             QCOMPARE(boxOf(q.erotisiAA), box);
+        }
+    }
+
+    // The boxes of a migrated store are a replay of the rule over its exams'
+    // answers in the order the exams ended (ties by exam id, then position),
+    // whatever the order the exams were stored in; last_answered is the end of
+    // the last exam that answered the question.
+    void migrationReplaysExamsInTheOrderTheyEnded()
+    {
+        // Eight questions, drawn with repeats (also twice in one exam): the
+        // first always answered right, the last never answered, the others
+        // right seven times in ten, wrong twice, unanswered once.
+        std::mt19937 random(20261218);
+        const ExamRecord pool = sampleExam(8, 0, 40);
+        const QDateTime t0(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
+        std::vector<ExamRecord> exams;
+        for (int e = 0; e < 40; ++e) {
+            ExamRecord exam = sampleExam(0, e);
+            // Every fifth exam ends with the one before: the ids decide.
+            exam.ended = t0.addSecs(3600 * (e - (e % 5 == 4 ? 1 : 0)));
+            for (int p = 1; p <= 6; ++p) {
+                const size_t j = random() % pool.questions.size();
+                RecordedQuestion q = pool.questions[j];
+                q.position = p;
+                const unsigned roll = random() % 10;
+                q.epilogi = j == 7 || roll == 0  ? 0
+                            : j == 0 || roll > 2 ? q.sosto
+                                                 : q.sosto % 4 + 1;
+                exam.questions.push_back(q);
+            }
+            exams.push_back(exam);
+        }
+        std::shuffle(exams.begin(), exams.end(), random);
+        makeVersion1Store(exams);
+
+        // The replay: exam ids are 1 + the place in the vector.
+        std::vector<size_t> order(exams.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::stable_sort(order.begin(), order.end(),
+                         [&](size_t a, size_t b) { return exams[a].ended < exams[b].ended; });
+        QHash<int, std::pair<int, QDateTime>> expected; // bank id -> box, last answered
+        for (size_t e : order) {
+            for (const RecordedQuestion& q : exams[e].questions) {
+                if (q.epilogi == 0)
+                    continue;
+                auto& [box, last] = expected[q.erotisiAA];
+                box = repetition::nextBox(box, q.epilogi == q.sosto);
+                last = exams[e].ended;
+            }
+        }
+        QVERIFY(ProgressStore(path()).database().isValid());
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(scalar("SELECT count(*) FROM boxes").toInt(), int(expected.size()));
+        for (const RecordedQuestion& q : pool.questions) {
+            const auto want = expected.value(q.erotisiAA, {0, QDateTime()});
+            QCOMPARE(boxOf(q.erotisiAA), want.first);
+            const QString last =
+                scalar(QStringLiteral("SELECT b.last_answered FROM boxes b JOIN questions q "
+                                      "ON q.id = b.question_id WHERE q.bank_id = %1")
+                           .arg(q.erotisiAA))
+                    .toString();
+            QCOMPARE(last, want.second.isValid() ? want.second.toString(Qt::ISODate) : QString());
+        }
+    }
+
+    // Due dates of answers stored on both sides of Athens' clock changes
+    // (the last Sundays of March and October, at 01:00 UTC) and of the local
+    // midnights next to them: the due day is the answer's local day plus the
+    // box's interval, due from that day's local midnight.
+    void dueDatesAcrossTheClockChanges()
+    {
+        const QTimeZone athens("Europe/Athens");
+        QVERIFY(athens.isValid());
+        const auto utc = [](int m, int d, int h, int min) {
+            return QDateTime(QDate(2026, m, d), QTime(h, min), QTimeZone::utc());
+        };
+        const struct
+        {
+            QDateTime answered;
+            int box;
+            QDate due;
+        } rows[] = {
+            {utc(3, 28, 21, 59), 1, {2026, 3, 28}},   // 23:59 EET
+            {utc(3, 28, 22, 1), 2, {2026, 3, 30}},    // 00:01 EET, Sunday
+            {utc(3, 29, 0, 59), 3, {2026, 4, 1}},     // 02:59 EET
+            {utc(3, 29, 1, 1), 3, {2026, 4, 1}},      // 04:01 EEST
+            {utc(3, 29, 20, 59), 4, {2026, 4, 5}},    // 23:59 EEST
+            {utc(3, 29, 21, 1), 4, {2026, 4, 6}},     // 00:01 EEST, Monday
+            {utc(10, 24, 20, 59), 2, {2026, 10, 25}}, // 23:59 EEST
+            {utc(10, 24, 21, 1), 2, {2026, 10, 26}},  // 00:01 EEST, Sunday
+            {utc(10, 25, 0, 59), 5, {2026, 11, 8}},   // 03:59 EEST
+            {utc(10, 25, 1, 0), 5, {2026, 11, 8}},    // 03:00 EET, the hour again
+            {utc(10, 25, 21, 59), 1, {2026, 10, 25}}, // 23:59 EET
+            {utc(10, 25, 22, 1), 1, {2026, 10, 26}},  // 00:01 EET, Monday
+        };
+        ProgressStore store(path());
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            // box right answers, the last one at the row's time.
+            for (int k = rows[i].box - 1; k >= 0; --k)
+                QCOMPARE(
+                    store.recordPractice(practice(100 + i, 2, rows[i].answered.addSecs(-60 * k))),
+                    ProgressStore::Outcome::Stored);
+        }
+        const QHash<QString, QuestionHistory> histories = readQuestionHistories(store.database());
+        for (int i = 0; i < int(std::size(rows)); ++i) {
+            const PracticeRecord p = practice(100 + i, 2, rows[i].answered);
+            const QuestionHistory h = histories.value(questionVersionKey(
+                100 + i,
+                questionVersionHash(p.question.erotisi, p.question.apantiseis, p.question.sosto)));
+            const QByteArray row = rows[i].answered.toString(Qt::ISODate).toLatin1();
+            QVERIFY2(h.box == rows[i].box, row.constData());
+            QVERIFY2(h.lastAnswered == rows[i].answered, row.constData());
+            QVERIFY2(repetition::dueDate(h.box, h.lastAnswered, athens) == rows[i].due,
+                     row.constData());
+            // Not due in the last minute before that day (when answered by
+            // then), due from its local midnight on.
+            const QDateTime midnight(rows[i].due, QTime(0, 0), athens);
+            const QDateTime lastMinute = midnight.addSecs(-60);
+            QVERIFY2(lastMinute < h.lastAnswered ||
+                         !repetition::isDue(h.box, h.lastAnswered, lastMinute, athens),
+                     row.constData());
+            QVERIFY2(repetition::isDue(h.box, h.lastAnswered, std::max(midnight, h.lastAnswered),
+                                       athens),
+                     row.constData());
         }
     }
 

@@ -34,10 +34,11 @@ inline std::vector<BankQuestion> generatedBank(int size)
     return bank;
 }
 
-// A bank question as an exam records it, not yet marked, shown or placed.
-inline RecordedQuestion recordedBankQuestion(const BankQuestion& b)
+// The bank's question at a place of an exam (0: not yet placed), unmarked and not shown.
+inline RecordedQuestion recordedBankQuestion(const BankQuestion& b, int position = 0)
 {
     RecordedQuestion q;
+    q.position = position;
     q.erotisiAA = b.erotisiAA;
     q.kefalaio = b.kefalaio;
     q.erotisi = b.erotisi;
@@ -60,8 +61,7 @@ inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int seria
     const int size = int(bank.size());
     for (int p = 1; p <= count; ++p) {
         const BankQuestion& b = bank[size_t((serial * 37 + p * 13) % size)];
-        RecordedQuestion q = recordedBankQuestion(b);
-        q.position = p;
+        RecordedQuestion q = recordedBankQuestion(b, p);
         const bool shown = !broken || p <= count / 3;
         const bool right = (serial * 31 + p * 17 + b.kefalaio * 11) % 100 < 55 + serial % 40;
         q.epilogi = !shown ? 0 : right ? b.sosto : 1 + b.sosto % 4;
