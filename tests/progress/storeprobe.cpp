@@ -1,13 +1,20 @@
 // Records exams into a progress store from a process of its own, for tests of
 // other processes and of a process killed inside the write transaction.
-//   storeprobe STORE N [--first SERIAL] [--stop-at STEP]
+//   storeprobe STORE N [--first SERIAL] [--stop-at STEP] [--when FILE]
 // records N exams of 20 questions; with --stop-at, the last one stops at that
 // step of its transaction (0 to 3, ProgressStore::WriteStep), prints
-// "at STEP" and waits there to be killed. Prints "stored N" at the end.
+// "at STEP" and waits there to be killed. With N = 0 it opens the store,
+// which moves in the files kept beside it, and waits until nothing waits;
+// --stop-at 4 stops once a kept file is in, before it is removed. With
+// --when, it prints "ready" and starts once FILE exists, so that two probes
+// start at the same moment. Prints "stored N" at the end.
 #include "SampleExam.h"
 #include "progress/ProgressStore.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,22 +30,41 @@ int main(int argc, char** argv)
         args.contains("--first") ? args.value(args.indexOf("--first") + 1).toInt() : 0;
     const int stopAt =
         args.contains("--stop-at") ? args.value(args.indexOf("--stop-at") + 1).toInt() : -1;
+    const QString when = args.contains("--when") ? args.value(args.indexOf("--when") + 1) : "";
     ProgressStore store(args[1]);
     QObject::connect(&store.notices(), &ProgressNotices::reported, [](const QString& text) {
         std::fprintf(stderr, "notice: %s\n", text.toUtf8().constData());
     });
+    const auto stopHere = [&store, stopAt] {
+        store.setWriteStepHook([stopAt](ProgressStore::WriteStep step) {
+            if (static_cast<int>(step) != stopAt)
+                return;
+            std::printf("at %d\n", stopAt);
+            std::fflush(stdout);
+            for (;;)
+                pause();
+        });
+    };
+    if (!when.isEmpty()) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(when) && waited.elapsed() < 60000)
+            QThread::usleep(200);
+    }
+    if (count == 0) {
+        if (stopAt >= 0)
+            stopHere();
+        if (!store.database().isValid())
+            return 1;
+        while (store.pendingCount() > 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
     int stored = 0;
     for (int i = 0; i < count; ++i) {
-        if (i == count - 1 && stopAt >= 0) {
-            store.setWriteStepHook([stopAt](ProgressStore::WriteStep step) {
-                if (static_cast<int>(step) != stopAt)
-                    return;
-                std::printf("at %d\n", stopAt);
-                std::fflush(stdout);
-                for (;;)
-                    pause();
-            });
-        }
+        if (i == count - 1 && stopAt >= 0)
+            stopHere();
         ProgressStore::Outcome outcome = store.record(sampleExam(20, first + i));
         // Another copy holds the store: the retries run from the event loop.
         while (outcome == ProgressStore::Outcome::Pending && store.pendingCount() > 0) {
