@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -171,10 +172,15 @@ public:
         const QJsonValue questions = o.value(QLatin1String("questions"));
         if (!questions.isArray())
             bad("questions");
+        QSet<int> positions;
         for (const QJsonValue& q : questions.toArray()) {
             if (!fine())
                 break;
             exam.questions.push_back(question(object(q, "questions")));
+            // The store keeps one answer per place in the paper.
+            if (positions.contains(exam.questions.back().position))
+                bad("position");
+            positions.insert(exam.questions.back().position);
         }
         return exam;
     }

@@ -637,19 +637,15 @@ ProgressStore::writeTransaction(const std::function<void(WriteStatements&)>& row
     return Attempt::Done;
 }
 
-void ProgressStore::recordRows(WriteStatements& w, const StoreRecord& record)
+template <typename Record>
+void ProgressStore::recordRows(WriteStatements& w, const Record& record)
 {
-    std::visit(
-        [&](const auto& r) {
-            using T = std::decay_t<decltype(r)>;
-            if constexpr (std::is_same_v<T, ExamRecord>)
-                examRows(w, r);
-            else if constexpr (std::is_same_v<T, PracticeRecord>)
-                practiceRows(w, r);
-            else
-                bookmarkRows(w, r);
-        },
-        record);
+    if (const auto* exam = std::get_if<ExamRecord>(&record))
+        examRows(w, *exam);
+    else if (const auto* answer = std::get_if<PracticeRecord>(&record))
+        practiceRows(w, *answer);
+    else if (const auto* bookmark = std::get_if<BookmarkRecord>(&record))
+        bookmarkRows(w, *bookmark);
 }
 
 // A record whose identity the store holds already (a kept file moved in
@@ -725,14 +721,7 @@ ProgressStore::Attempt ProgressStore::writeWaiting(const Waiting& item)
         }
         return attempt;
     }
-    return writeTransaction([&](WriteStatements& w) {
-        std::visit(
-            [&](const auto& r) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(r)>, KeptFile>)
-                    recordRows(w, r);
-            },
-            item);
-    });
+    return writeTransaction([&](WriteStatements& w) { recordRows(w, item); });
 }
 
 bool ProgressStore::setBookmark(int erotisiAA, bool on)

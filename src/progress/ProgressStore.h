@@ -158,7 +158,8 @@ private:
     bool openForReading();
     // One write transaction: the rows, then COMMIT, or ROLLBACK on a failure.
     Attempt writeTransaction(const std::function<void(WriteStatements&)>& rows);
-    void recordRows(WriteStatements& w, const StoreRecord& record);
+    // A StoreRecord or a Waiting other than a KeptFile.
+    template <typename Record> void recordRows(WriteStatements& w, const Record& record);
     void examRows(WriteStatements& w, const ExamRecord& exam);
     void practiceRows(WriteStatements& w, const PracticeRecord& answer);
     void bookmarkRows(WriteStatements& w, const BookmarkRecord& bookmark);

@@ -626,6 +626,8 @@ private slots:
         badType.examType = 9;
         ExamRecord badMark = sampleExam(5);
         badMark.questions[2].epilogi = 5;
+        ExamRecord twice = sampleExam(5);
+        twice.questions[1].position = 1;
         const QByteArray whole = pendingfile::write({sampleExam(5)});
         QByteArray later = whole;
         later.replace("\"version\": 1", "\"version\": 2");
@@ -639,6 +641,7 @@ private slots:
         QTest::addRow("an exam type the store refuses")
             << pendingfile::write({badType}) << "«exam_type»";
         QTest::addRow("an answer the store refuses") << pendingfile::write({badMark}) << "«marked»";
+        QTest::addRow("two answers in one place") << pendingfile::write({twice}) << "«position»";
         QTest::addRow("a later release's file") << later << "";
     }
 
