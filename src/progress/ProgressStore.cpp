@@ -89,8 +89,8 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " added TEXT NOT NULL)",
     },
 };
-// 2 -> 3 is addRecordIdentities().
-static_assert(ProgressStore::kFormatVersion == 3, "one list of statements per version");
+static_assert(ProgressStore::kFormatVersion == 3,
+              "one list of statements per version up to 2; 2 -> 3 is addRecordIdentities()");
 
 // The box of an answered question in one statement, so that two copies of
 // the program writing at once lose no step: a wrong answer (third value 0)
