@@ -85,7 +85,12 @@ void BM_RecordExam(benchmark::State& state)
         exams.push_back(demoExam(generator));
     size_t next = 0;
     for (auto _ : state) {
-        if (store->record(exams[next++ % exams.size()]) != ProgressStore::Outcome::Stored)
+        state.PauseTiming();
+        // A new exam each time: the store refuses one it holds already.
+        ExamRecord exam = exams[next++ % exams.size()];
+        exam.id = QUuid::createUuid();
+        state.ResumeTiming();
+        if (store->record(exam) != ProgressStore::Outcome::Stored)
             state.SkipWithError("not stored");
     }
 }
@@ -115,13 +120,14 @@ void BM_FirstRecordOfARun(benchmark::State& state)
     const QString path = dir.filePath("Proodos.db");
     filledStore(path, 1000);
     std::mt19937 generator(17);
-    const ExamRecord exam = demoExam(generator);
+    ExamRecord exam = demoExam(generator);
     for (auto _ : state) {
         auto store = std::make_unique<ProgressStore>(path);
         if (store->record(exam) != ProgressStore::Outcome::Stored)
             state.SkipWithError("not stored");
         state.PauseTiming(); // closing checkpoints the WAL: the end of a run
         store.reset();
+        exam.id = QUuid::createUuid();
         state.ResumeTiming();
     }
 }

@@ -2,8 +2,10 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QUuid>
 
 #include <array>
+#include <variant>
 #include <vector>
 
 // One question of a finished exam as the store keeps it. The texts and the
@@ -45,6 +47,9 @@ struct ExamRecord
     int clockSeconds = 0;
     End endedBy = End::Escape;
     std::vector<RecordedQuestion> questions;
+    // Made with the record: the store refuses a second exam of the same id,
+    // so one kept beside the store and moved in twice counts once.
+    QUuid id = QUuid::createUuid();
 };
 
 // The store's name of each way an exam ends ("clock", "last_confirmation",
@@ -58,4 +63,16 @@ struct PracticeRecord
 {
     QDateTime answered; // UTC
     RecordedQuestion question;
+    QUuid id = QUuid::createUuid(); // as ExamRecord::id
 };
+
+// A bookmark set or cleared, kept until the store takes it.
+struct BookmarkRecord
+{
+    int erotisiAA = 0;
+    bool on = false;
+    QDateTime when; // UTC
+};
+
+// Whatever the store records, as it waits for a busy store.
+using StoreRecord = std::variant<ExamRecord, PracticeRecord, BookmarkRecord>;

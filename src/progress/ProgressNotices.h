@@ -18,6 +18,7 @@ public:
         NewerVersion,
         MovedAside,
         Busy,
+        PendingSetAside,
     };
 
     using QObject::QObject;

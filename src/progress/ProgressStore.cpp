@@ -1,5 +1,6 @@
 #include "progress/ProgressStore.h"
 
+#include "progress/PendingFile.h"
 #include "progress/ProgressReport.h"
 #include "progress/QuestionVersion.h"
 #include "questionbank/DataPaths.h"
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlQuery>
 #include <QUrl>
 
@@ -87,7 +89,8 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " added TEXT NOT NULL)",
     },
 };
-static_assert(ProgressStore::kFormatVersion == 2, "one list of statements per version");
+static_assert(ProgressStore::kFormatVersion == 3,
+              "one list of statements per version up to 2; 2 -> 3 is addRecordIdentities()");
 
 // The box of an answered question in one statement, so that two copies of
 // the program writing at once lose no step: a wrong answer (third value 0)
@@ -161,6 +164,67 @@ bool fileIdentity(const QString& path, dev_t* device, ino_t* inode)
     return true;
 }
 
+// 2 -> 3: each exam and practice answer gets the identity it was made with,
+// which the store takes once only (rows of earlier versions have none).
+bool addRecordIdentities(const QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery query(db);
+    for (const char* statement :
+         {"ALTER TABLE exams ADD COLUMN uuid TEXT",
+          "ALTER TABLE practice_answers ADD COLUMN uuid TEXT",
+          "CREATE UNIQUE INDEX exams_by_uuid ON exams (uuid)",
+          "CREATE UNIQUE INDEX practice_answers_by_uuid ON practice_answers (uuid)"}) {
+        if (!query.exec(QString::fromLatin1(statement))) {
+            *error = query.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+QString idText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces);
+}
+
+// A free name beside the store for a file set aside or kept:
+// STEM-TAG-YYYYMMDD-HHMMSS[-N]SUFFIX, local time.
+QString datedPath(const QString& store, const QString& tag, const QString& suffix)
+{
+    const QFileInfo file(store);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem = file.absolutePath() + u'/' + file.completeBaseName() + tag + stamp;
+    QString target = stem + suffix;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal"));
+         ++n)
+        target = stem + u'-' + QString::number(n) + suffix;
+    return target;
+}
+
+// "2 εξετάσεις και 1 απάντηση της εξάσκησης": what a list of records holds.
+QString recordsInWords(const std::vector<StoreRecord>& records)
+{
+    int exams = 0;
+    int answers = 0;
+    int bookmarks = 0;
+    for (const StoreRecord& r : records)
+        ++(std::holds_alternative<ExamRecord>(r)       ? exams
+           : std::holds_alternative<PracticeRecord>(r) ? answers
+                                                       : bookmarks);
+    QStringList parts;
+    if (exams > 0)
+        parts << (exams == 1 ? QStringLiteral("1 εξέταση")
+                             : QStringLiteral("%1 εξετάσεις").arg(exams));
+    if (answers > 0)
+        parts << (answers == 1 ? QStringLiteral("1 απάντηση της εξάσκησης")
+                               : QStringLiteral("%1 απαντήσεις της εξάσκησης").arg(answers));
+    if (bookmarks > 0)
+        parts << (bookmarks == 1 ? QStringLiteral("1 αλλαγή σελιδοδείκτη")
+                                 : QStringLiteral("%1 αλλαγές σελιδοδεικτών").arg(bookmarks));
+    const QString last = parts.takeLast();
+    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" και ") + last;
+}
+
 // Fills the boxes from the answers of the exams already kept.
 bool fillBoxesFromExams(const QSqlDatabase& db, QSqlError* error)
 {
@@ -185,9 +249,7 @@ ProgressStore::ProgressStore(const QString& path, QObject* parent)
 
 ProgressStore::~ProgressStore()
 {
-    if (!m_pending.empty() && !flushPending(kExitWaitMs))
-        qWarning("Progress store: %d finished exams could not be recorded in %s", pendingCount(),
-                 qPrintable(native(m_path)));
+    finishWaiting();
     closeConnection();
 }
 
@@ -355,6 +417,7 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     for (const char* statement : reportIndexSql())
         QSqlQuery(connection()).exec(QString::fromLatin1(statement));
     m_mode = Mode::Writable;
+    queueKeptFiles();
     return Attempt::Done;
 }
 
@@ -379,7 +442,7 @@ ProgressStore::Attempt ProgressStore::migrate()
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return version == kFormatVersion ? Attempt::Done : Attempt::Busy;
     }
-    for (; version < kFormatVersion; ++version) {
+    for (; version < static_cast<int>(kMigrations.size()); ++version) {
         for (const char* statement : kMigrations[static_cast<size_t>(version)]) {
             if (!query.exec(QString::fromLatin1(statement)))
                 return fail(query.lastError());
@@ -390,6 +453,9 @@ ProgressStore::Attempt ProgressStore::migrate()
                 return fail(error);
         }
     }
+    QSqlError error;
+    if (version == 2 && !addRecordIdentities(db, &error))
+        return fail(error);
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kFormatVersion)) ||
         !query.exec(QStringLiteral("COMMIT")))
         return fail(query.lastError());
@@ -436,7 +502,14 @@ QSqlDatabase ProgressStore::database(NewerVersionTold told)
     m_newerVersionTold = told;
     const bool writable = openForWriting() == Attempt::Done;
     m_newerVersionTold = NewerVersionTold::ByNotices;
-    if (writable || m_mode == Mode::ReadOnly || openForReading())
+    if (writable) {
+        // Files kept by an earlier run count in what is read.
+        if (!m_pending.empty() && !m_retry.isActive())
+            drain();
+        if (m_mode != Mode::Closed)
+            return connection();
+    }
+    if (m_mode == Mode::ReadOnly || openForReading())
         return connection();
     return QSqlDatabase();
 }
@@ -447,15 +520,16 @@ void ProgressStore::step(WriteStep s)
         m_writeStepHook(s);
 }
 
-namespace {
-
 // The statements of one write transaction, prepared once, with the errors
 // of the first that fails.
-class WriteStatements
+class ProgressStore::WriteStatements
 {
 public:
-    explicit WriteStatements(const QSqlDatabase& db)
-        : m_findQuestion(db), m_addQuestion(db), m_moveBox(db)
+    // known maps "id:hash" to the rows of versions already committed; found
+    // gets those this transaction finds or adds.
+    WriteStatements(const QSqlDatabase& db, const QHash<QString, qint64>& known,
+                    QHash<QString, qint64>& found)
+        : m_findQuestion(db), m_addQuestion(db), m_moveBox(db), m_known(known), m_found(found)
     {
         m_fine =
             prepare(m_findQuestion,
@@ -490,14 +564,12 @@ public:
         return ok(query, query.exec());
     }
 
-    // The row of the question's version, added when the store has not seen
-    // it; known maps "id:hash" to rows already found.
-    qint64 versionRow(const RecordedQuestion& q, const QHash<QString, qint64>& known,
-                      QHash<QString, qint64>& found)
+    // The row of the question's version, added when the store has not seen it.
+    qint64 versionRow(const RecordedQuestion& q)
     {
         const QString hash = questionVersionHash(q.erotisi, q.apantiseis, q.sosto);
         const QString key = QString::number(q.erotisiAA) + u':' + hash;
-        qint64 row = known.value(key, found.value(key, 0));
+        qint64 row = m_known.value(key, m_found.value(key, 0));
         if (row != 0 || !m_fine)
             return row;
         if (run(m_findQuestion, {q.erotisiAA, hash}) && m_findQuestion.next()) {
@@ -509,7 +581,7 @@ public:
             row = m_addQuestion.lastInsertId().toLongLong();
         }
         m_findQuestion.finish();
-        found.insert(key, row);
+        m_found.insert(key, row);
         return row;
     }
 
@@ -541,13 +613,14 @@ private:
     QSqlQuery m_findQuestion;
     QSqlQuery m_addQuestion;
     QSqlQuery m_moveBox;
+    const QHash<QString, qint64>& m_known;
+    QHash<QString, qint64>& m_found;
     bool m_fine = true;
     QSqlError m_error;
 };
 
-} // namespace
-
-ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
+ProgressStore::Attempt
+ProgressStore::writeTransaction(const std::function<void(WriteStatements&)>& rows)
 {
     QSqlDatabase db = connection();
     QSqlQuery begin(db);
@@ -558,49 +631,12 @@ ProgressStore::Attempt ProgressStore::writeExam(const ExamRecord& exam)
     QHash<QString, qint64> newRows;
     QSqlError error;
     {
-        WriteStatements w(db);
-        QSqlQuery addExam(db);
-        QSqlQuery addAnswer(db);
-        w.prepare(addExam, QStringLiteral("INSERT INTO exams (started, ended, exam_type, "
-                                          "question_count, correct, percentage, passed, "
-                                          "clock_seconds, ended_by) "
-                                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")) &&
-            w.prepare(addAnswer,
-                      QStringLiteral("INSERT INTO answers (exam_id, position, question_id, marked, "
-                                     "correct, confirmed, seconds, times_shown) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-
-        std::vector<qint64> questionRows;
-        questionRows.reserve(exam.questions.size());
-        for (const RecordedQuestion& q : exam.questions)
-            questionRows.push_back(w.versionRow(q, m_questionRows, newRows));
-        qint64 examRow = 0;
-        if (w.run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
-                            static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
-                            exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy)})) {
-            examRow = addExam.lastInsertId().toLongLong();
-            step(WriteStep::ExamWritten);
-        }
-        for (size_t i = 0; w.fine() && i < exam.questions.size(); ++i) {
-            if (i == exam.questions.size() / 2)
-                step(WriteStep::HalfTheAnswersWritten);
-            const RecordedQuestion& q = exam.questions[i];
-            w.run(addAnswer, {examRow, q.position, questionRows[i], q.epilogi, q.sosto,
-                              q.confirmed ? 1 : 0, q.secondsShown, q.timesShown}) &&
-                w.moveBox(questionRows[i], exam.ended, q.epilogi, q.sosto);
-        }
+        WriteStatements w(db, m_questionRows, newRows);
+        rows(w);
         if (w.fine())
             step(WriteStep::BeforeCommit);
         error = w.error();
     }
-    return commitWrite(db, error, newRows);
-}
-
-// Ends a write transaction: commits it when nothing failed, else rolls it
-// back; question versions are remembered only once committed.
-ProgressStore::Attempt ProgressStore::commitWrite(QSqlDatabase& db, QSqlError error,
-                                                  const QHash<QString, qint64>& newRows)
-{
     QSqlQuery end(db);
     if (!error.isValid() && !end.exec(QStringLiteral("COMMIT")))
         error = end.lastError();
@@ -608,70 +644,198 @@ ProgressStore::Attempt ProgressStore::commitWrite(QSqlDatabase& db, QSqlError er
         end.exec(QStringLiteral("ROLLBACK"));
         return classify(error);
     }
+    // Question versions are remembered only once committed.
     m_questionRows.insert(newRows);
     return Attempt::Done;
 }
 
-ProgressStore::Attempt ProgressStore::writePractice(const PracticeRecord& answer)
+template <typename Record>
+void ProgressStore::recordRows(WriteStatements& w, const Record& record)
 {
-    QSqlDatabase db = connection();
-    QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return classify(begin.lastError());
-    QHash<QString, qint64> newRows;
-    QSqlError error;
-    {
-        WriteStatements w(db);
-        QSqlQuery add(db);
-        w.prepare(add, QStringLiteral("INSERT INTO practice_answers (answered, question_id, "
-                                      "marked, correct, seconds) VALUES (?, ?, ?, ?, ?)"));
-        const RecordedQuestion& q = answer.question;
-        const qint64 row = w.versionRow(q, m_questionRows, newRows);
-        w.run(add, {isoUtc(answer.answered), row, q.epilogi, q.sosto, q.secondsShown}) &&
-            w.moveBox(row, answer.answered, q.epilogi, q.sosto);
-        error = w.error();
-    }
-    return commitWrite(db, error, newRows);
+    if (const auto* exam = std::get_if<ExamRecord>(&record))
+        examRows(w, *exam);
+    else if (const auto* answer = std::get_if<PracticeRecord>(&record))
+        practiceRows(w, *answer);
+    else if (const auto* bookmark = std::get_if<BookmarkRecord>(&record))
+        bookmarkRows(w, *bookmark);
 }
 
-ProgressStore::Attempt ProgressStore::writeBookmark(int erotisiAA, bool on)
+// A record whose identity the store holds already (a kept file moved in
+// before) is refused, and its answers and box moves with it.
+void ProgressStore::examRows(WriteStatements& w, const ExamRecord& exam)
 {
-    QSqlQuery query(connection());
-    const bool done = on ? query.prepare(QStringLiteral(
-                               "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)"))
-                         : query.prepare(QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?"));
-    if (!done)
-        return classify(query.lastError());
-    query.bindValue(0, erotisiAA);
-    if (on)
-        query.bindValue(1, isoUtc(QDateTime::currentDateTimeUtc()));
-    if (!query.exec())
-        return classify(query.lastError());
-    return Attempt::Done;
+    QSqlQuery addExam(connection());
+    QSqlQuery addAnswer(connection());
+    w.prepare(addExam, QStringLiteral("INSERT INTO exams (started, ended, exam_type, "
+                                      "question_count, correct, percentage, passed, "
+                                      "clock_seconds, ended_by, uuid) "
+                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+                                      "ON CONFLICT (uuid) DO NOTHING")) &&
+        w.prepare(addAnswer, QStringLiteral("INSERT INTO answers (exam_id, position, question_id, "
+                                            "marked, correct, confirmed, seconds, times_shown) "
+                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
+    if (!w.run(addExam, {isoUtc(exam.started), isoUtc(exam.ended), exam.examType,
+                         static_cast<int>(exam.questions.size()), exam.correct, exam.percentage,
+                         exam.passed ? 1 : 0, exam.clockSeconds, endName(exam.endedBy),
+                         idText(exam.id)}) ||
+        addExam.numRowsAffected() == 0)
+        return;
+    const qint64 examRow = addExam.lastInsertId().toLongLong();
+    step(WriteStep::ExamWritten);
+    for (size_t i = 0; w.fine() && i < exam.questions.size(); ++i) {
+        if (i == exam.questions.size() / 2)
+            step(WriteStep::HalfTheAnswersWritten);
+        const RecordedQuestion& q = exam.questions[i];
+        const qint64 questionRow = w.versionRow(q);
+        w.run(addAnswer, {examRow, q.position, questionRow, q.epilogi, q.sosto,
+                          q.confirmed ? 1 : 0, q.secondsShown, q.timesShown}) &&
+            w.moveBox(questionRow, exam.ended, q.epilogi, q.sosto);
+    }
+}
+
+void ProgressStore::practiceRows(WriteStatements& w, const PracticeRecord& answer)
+{
+    QSqlQuery add(connection());
+    w.prepare(add, QStringLiteral("INSERT INTO practice_answers (answered, question_id, marked, "
+                                  "correct, seconds, uuid) VALUES (?, ?, ?, ?, ?, ?) "
+                                  "ON CONFLICT (uuid) DO NOTHING"));
+    const RecordedQuestion& q = answer.question;
+    const qint64 row = w.versionRow(q);
+    if (w.run(add, {isoUtc(answer.answered), row, q.epilogi, q.sosto, q.secondsShown,
+                    idText(answer.id)}) &&
+        add.numRowsAffected() > 0)
+        w.moveBox(row, answer.answered, q.epilogi, q.sosto);
+}
+
+void ProgressStore::bookmarkRows(WriteStatements& w, const BookmarkRecord& bookmark)
+{
+    QSqlQuery change(connection());
+    if (bookmark.on)
+        w.prepare(change, QStringLiteral(
+                              "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)")) &&
+            w.run(change, {bookmark.erotisiAA, isoUtc(bookmark.when)});
+    else
+        w.prepare(change, QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?")) &&
+            w.run(change, {bookmark.erotisiAA});
+}
+
+ProgressStore::Attempt ProgressStore::writeWaiting(const Waiting& item)
+{
+    if (const auto* kept = std::get_if<KeptFile>(&item)) {
+        const Attempt attempt = writeTransaction([&](WriteStatements& w) {
+            for (size_t i = 0; w.fine() && i < kept->records.size(); ++i)
+                recordRows(w, kept->records[i]);
+        });
+        if (attempt == Attempt::Done) {
+            step(WriteStep::PendingMovedIn);
+            // Gone already when another copy moved it in at the same time.
+            QFile::remove(kept->path);
+        }
+        return attempt;
+    }
+    return writeTransaction([&](WriteStatements& w) { recordRows(w, item); });
 }
 
 bool ProgressStore::setBookmark(int erotisiAA, bool on)
 {
-    Attempt attempt = openForWriting();
-    if (attempt == Attempt::Done)
-        attempt = writeBookmark(erotisiAA, on);
-    switch (attempt) {
-    case Attempt::Done:
+    m_pending.emplace_back(BookmarkRecord{erotisiAA, on, QDateTime::currentDateTimeUtc()});
+    if (m_retry.isActive())
         return true;
-    case Attempt::Busy:
-        m_failure = QStringLiteral("χρησιμοποιείται από άλλο αντίγραφο του προγράμματος");
-        [[fallthrough]];
-    case Attempt::Failed:
-    case Attempt::Damaged:
-        if (attempt == Attempt::Damaged)
-            m_failure = QStringLiteral("το αρχείο δεν είναι αναγνώσιμο");
-        reportCannotWrite(QStringLiteral("Ο σελιδοδείκτης δεν φυλάχτηκε"),
-                          QStringLiteral("Η μελέτη γίνεται κανονικά"));
-        break;
-    case Attempt::Refused:
-        break;
+    return drain() != Outcome::NotStored;
+}
+
+void ProgressStore::queueKeptFiles()
+{
+    if (m_keptFilesQueued)
+        return;
+    m_keptFilesQueued = true;
+    const QFileInfo store(m_path);
+    const QDir folder = store.absoluteDir();
+    std::vector<Waiting> kept;
+    for (const QString& name :
+         folder.entryList({store.completeBaseName() + QStringLiteral("-pending-*.json")},
+                          QDir::Files, QDir::Name)) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        // Gone: another copy has moved it in since the folder was listed.
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        pendingfile::Contents contents = pendingfile::read(file.readAll());
+        file.close();
+        switch (contents.state) {
+        case pendingfile::Contents::State::Read:
+            kept.emplace_back(KeptFile{path, std::move(contents.records)});
+            break;
+        case pendingfile::Contents::State::Foreign:
+        case pendingfile::Contents::State::Damaged:
+            setKeptFileAside(path, contents.problem);
+            break;
+        case pendingfile::Contents::State::Newer:
+            break;
+        }
     }
-    return false;
+    // Before what this run has waiting: the kept records are older.
+    m_pending.insert(m_pending.begin(), std::make_move_iterator(kept.begin()),
+                     std::make_move_iterator(kept.end()));
+}
+
+void ProgressStore::setKeptFileAside(const QString& path, const QString& problem)
+{
+    const QString target = datedPath(m_path, QStringLiteral("-damaged-"), QStringLiteral(".json"));
+    // Another copy may have set it aside first.
+    if (!QFile::rename(path, target))
+        return;
+    m_notices.report(ProgressNotices::Kind::PendingSetAside,
+                     QStringLiteral("Το αρχείο %1 δεν διαβάστηκε, γιατί %2· μετακινήθηκε ως %3. "
+                                    "Τίποτα από αυτό δεν καταγράφηκε στο αρχείο προόδου.")
+                         .arg(native(path), problem, native(target)));
+}
+
+void ProgressStore::finishWaiting()
+{
+    if (m_pending.empty() || flushPending(kExitWaitMs))
+        return;
+    keepWaiting();
+}
+
+void ProgressStore::keepWaiting()
+{
+    std::vector<StoreRecord> records;
+    for (const Waiting& item : m_pending) {
+        // A kept file not moved in stays where it is.
+        std::visit(
+            [&](const auto& r) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(r)>, KeptFile>)
+                    records.emplace_back(r);
+            },
+            item);
+    }
+    m_pending.clear();
+    m_retry.stop();
+    if (records.empty())
+        return;
+    // A random part: two copies ending in the same second must not write one file.
+    const QString path =
+        datedPath(m_path, QStringLiteral("-pending-"),
+                  u'-' + QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".json"));
+    const QByteArray bytes = pendingfile::write(records);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit()) {
+        qWarning("Progress store: %s busy until the end; kept in %s", qPrintable(native(m_path)),
+                 qPrintable(native(path)));
+        return;
+    }
+    const QFileInfo folder(QFileInfo(m_path).absolutePath());
+    const QString reason =
+        folder.isWritable()
+            ? file.errorString()
+            : QStringLiteral("ο φάκελος %1 δεν επιτρέπει εγγραφή").arg(native(folder.filePath()));
+    const QString text =
+        QStringLiteral("Το αρχείο προόδου %1 το χρησιμοποιούσε άλλο αντίγραφο του προγράμματος ως "
+                       "το τέλος, και η φύλαξη δίπλα του απέτυχε (%2). Δεν κρατήθηκαν: %3.")
+            .arg(native(m_path), reason, recordsInWords(records));
+    qWarning("Progress store: %s", qPrintable(text));
+    m_notices.report(ProgressNotices::Kind::CannotWrite, text);
 }
 
 void ProgressStore::reportCannotWrite(const QString& what, const QString& goesOn)
@@ -707,14 +871,8 @@ bool ProgressStore::sameFileAsOpened() const
 bool ProgressStore::moveAside()
 {
     const QFileInfo file(m_path);
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString stem =
-        file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral("-damaged-") + stamp;
-    const QString suffix = file.suffix().isEmpty() ? QString() : u'.' + file.suffix();
-    QString target = stem + suffix;
-    for (int n = 2; QFileInfo::exists(target) || QFileInfo::exists(target + QStringLiteral("-wal"));
-         ++n)
-        target = stem + u'-' + QString::number(n) + suffix;
+    const QString target = datedPath(m_path, QStringLiteral("-damaged-"),
+                                     file.suffix().isEmpty() ? QString() : u'.' + file.suffix());
     if (!QFile::rename(m_path, target)) {
         m_failure = QStringLiteral("το αρχείο δεν είναι αναγνώσιμο και δεν μπορεί να μετακινηθεί");
         return false;
@@ -736,15 +894,9 @@ ProgressStore::Attempt ProgressStore::writeFirstPending()
 {
     for (int round = 0;; ++round) {
         Attempt attempt = openForWriting();
+        // Read the front only now: the opening puts kept files before it.
         if (attempt == Attempt::Done)
-            attempt = std::visit(
-                [this](const auto& write) {
-                    if constexpr (std::is_same_v<std::decay_t<decltype(write)>, ExamRecord>)
-                        return writeExam(write);
-                    else
-                        return writePractice(write);
-                },
-                m_pending.front());
+            attempt = writeWaiting(m_pending.front());
         if (attempt != Attempt::Damaged)
             return attempt;
         // Only the file this process found unreadable is moved: another copy
@@ -777,14 +929,29 @@ ProgressStore::Outcome ProgressStore::drain()
                     QStringLiteral("Το αρχείο προόδου %1 χρησιμοποιείται από άλλο "
                                    "αντίγραφο του προγράμματος. %2 θα "
                                    "καταγραφεί μόλις ελευθερωθεί.")
-                        .arg(native(m_path), std::holds_alternative<ExamRecord>(m_pending.front())
-                                                 ? QStringLiteral("Η εξέταση")
-                                                 : QStringLiteral("Η απάντηση της εξάσκησης")));
+                        .arg(native(m_path),
+                             std::holds_alternative<ExamRecord>(m_pending.front())
+                                 ? QStringLiteral("Η εξέταση")
+                             : std::holds_alternative<PracticeRecord>(m_pending.front())
+                                 ? QStringLiteral("Η απάντηση της εξάσκησης")
+                             : std::holds_alternative<BookmarkRecord>(m_pending.front())
+                                 ? QStringLiteral("Ο σελιδοδείκτης")
+                                 : QStringLiteral("Ό,τι είχε φυλαχτεί δίπλα του")));
             m_retry.start(m_retryDelayMs);
             m_retryDelayMs = qMin(m_retryDelayMs * 2, kLongestRetryMs);
             return Outcome::Pending;
         case Attempt::Failed:
-            if (std::holds_alternative<ExamRecord>(m_pending.front()))
+            if (const auto* kept = std::get_if<KeptFile>(&m_pending.front())) {
+                // The file stays for the next opening; what this run records goes on.
+                qWarning("Progress store: %s not moved in: %s", qPrintable(native(kept->path)),
+                         qPrintable(m_failure));
+                m_pending.pop_front();
+                break;
+            }
+            if (std::holds_alternative<BookmarkRecord>(m_pending.front()))
+                reportCannotWrite(QStringLiteral("Ο σελιδοδείκτης δεν φυλάχτηκε"),
+                                  QStringLiteral("Η μελέτη γίνεται κανονικά"));
+            else if (std::holds_alternative<ExamRecord>(m_pending.front()))
                 m_notices.report(ProgressNotices::Kind::CannotWrite,
                                  QStringLiteral("Η εξέταση δεν καταγράφηκε στο αρχείο προόδου %1: "
                                                 "%2. Οι εξετάσεις γίνονται κανονικά, αλλά δεν "

@@ -27,14 +27,16 @@ inline constexpr char16_t kProgressStoreTail[] = u"\\Images\\Proodos.db";
 // another copy of the program is writing is waited for briefly, then the exam
 // is kept in memory and retried from a timer, so the window never freezes.
 // A store SQLite cannot read is moved aside with its -wal and -shm files under
-// a dated name and a new one started; a busy one is never moved.
+// a dated name and a new one started; a busy one is never moved. What a busy
+// store has still not taken when the program ends is kept beside it in a
+// file (PendingFile.h) that the next opening moves in.
 class ProgressStore : public QObject
 {
     Q_OBJECT
 
 public:
     // PRAGMA user_version of the format this program writes.
-    static constexpr int kFormatVersion = 2;
+    static constexpr int kFormatVersion = 3;
     // The wait for another copy's write at the first attempt: its exam takes
     // a few milliseconds, and longer would be felt in the window.
     static constexpr int kBusyTimeoutMs = 200;
@@ -61,6 +63,8 @@ public:
         ExamWritten,
         HalfTheAnswersWritten,
         BeforeCommit,
+        // A kept file's records are in the store; the file is not yet removed.
+        PendingMovedIn,
     };
 
     // The program's store: kProgressStoreTail in the current working folder,
@@ -78,11 +82,16 @@ public:
     // Records one practice answer and moves its question's box, in one
     // transaction, after anything still waiting; waits as an exam does.
     Outcome recordPractice(const PracticeRecord& answer);
-    // Sets or clears the bookmark of the bank's question; false when the store
-    // cannot take it (notices() says why, once per run).
+    // Sets or clears the bookmark of the bank's question; waits for a busy
+    // store as an answer does. False when the store cannot take it (notices()
+    // says why, once per run).
     bool setBookmark(int erotisiAA, bool on);
 
-    // Exams and practice answers kept in memory until the store is free.
+    // The last wait (kExitWaitMs) for what still waits, then keeps the rest
+    // in a file beside the store; done by the destructor when not before.
+    void finishWaiting();
+
+    // Records (and kept files being moved in) waiting until the store is free.
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
     // One more attempt for the waiting exams, waiting up to waitMs for the
@@ -120,6 +129,15 @@ signals:
     void pendingStored();
 
 private:
+    class WriteStatements;
+    // A file of records kept when an earlier run ended, being moved in.
+    struct KeptFile
+    {
+        QString path;
+        std::vector<StoreRecord> records;
+    };
+    using Waiting = std::variant<ExamRecord, PracticeRecord, BookmarkRecord, KeptFile>;
+
     enum class Mode
     {
         Closed,
@@ -146,10 +164,20 @@ private:
     // Brings the store to kFormatVersion in one transaction.
     Attempt migrate();
     bool openForReading();
-    Attempt writeExam(const ExamRecord& exam);
-    Attempt commitWrite(QSqlDatabase& db, QSqlError error, const QHash<QString, qint64>& newRows);
-    Attempt writePractice(const PracticeRecord& answer);
-    Attempt writeBookmark(int erotisiAA, bool on);
+    // One write transaction: the rows, then COMMIT, or ROLLBACK on a failure.
+    Attempt writeTransaction(const std::function<void(WriteStatements&)>& rows);
+    // A StoreRecord or a Waiting other than a KeptFile.
+    template <typename Record> void recordRows(WriteStatements& w, const Record& record);
+    void examRows(WriteStatements& w, const ExamRecord& exam);
+    void practiceRows(WriteStatements& w, const PracticeRecord& answer);
+    void bookmarkRows(WriteStatements& w, const BookmarkRecord& bookmark);
+    Attempt writeWaiting(const Waiting& item);
+    // Puts the files kept by earlier runs first in line, once per store;
+    // sets aside those that are not files of ours.
+    void queueKeptFiles();
+    void setKeptFileAside(const QString& path, const QString& problem);
+    // Writes what still waits to a new file beside the store.
+    void keepWaiting();
     // Reports a store that cannot be written, naming what was not kept.
     void reportCannotWrite(const QString& what, const QString& goesOn);
     // Writes the first waiting exam, moving a damaged store aside once.
@@ -179,7 +207,8 @@ private:
     QString m_readProblem;
     // (bank id, version hash) -> row of questions, for versions already committed.
     QHash<QString, qint64> m_questionRows;
-    std::deque<std::variant<ExamRecord, PracticeRecord>> m_pending;
+    std::deque<Waiting> m_pending;
+    bool m_keptFilesQueued = false;
     QTimer m_retry;
     int m_retryDelayMs = kFirstRetryMs;
     int m_busyTimeoutMs = kBusyTimeoutMs;

@@ -4,6 +4,7 @@
 #include "questionbank/rtdm.h"
 #include "shell/Application.h"
 #include "shell/unMain.h"
+#include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
 #include "windows/unResults.h"
@@ -67,6 +68,9 @@ int runApplication(TApplication& app)
     // modal loop) has ended that loop already; exec() would not notice.
     if (!app.terminationRequested())
         app.exec();
+    // A message that nothing could be kept is waited for, unless a signal
+    // ends the program.
+    endProgressRecording(!app.terminationRequested());
     destroyWindowSet();
     return 0;
 }

@@ -10,6 +10,9 @@
 
 namespace {
 
+QPointer<ProgressStore> theStore;
+bool ending = false;
+
 ExamRecord::End recordedEnd(ExamEnd end)
 {
     switch (end) {
@@ -32,7 +35,11 @@ void showNotice(const QString& text)
                                 QMessageBox::Ok, reportOwner());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::WindowModal);
-    box->open();
+    // At the end the program would be gone before a box shown without waiting.
+    if (ending)
+        box->exec();
+    else
+        box->open();
 }
 
 } // namespace
@@ -76,14 +83,24 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
 
 ProgressStore& progressStore()
 {
-    static QPointer<ProgressStore> store;
-    if (!store) {
+    if (!theStore) {
         // Owned by the application object, so it is closed (and any exam
-        // still waiting for a busy store written) before Qt shuts down.
-        store = new ProgressStore(QCoreApplication::instance());
-        QObject::connect(&store->notices(), &ProgressNotices::reported, &showNotice);
+        // still waiting for a busy store written or kept) before Qt shuts
+        // down; with no widget left by then, its messages go nowhere.
+        theStore = new ProgressStore(QCoreApplication::instance());
+        QObject::connect(&theStore->notices(), &ProgressNotices::reported,
+                         QCoreApplication::instance(), &showNotice);
     }
-    return *store;
+    return *theStore;
+}
+
+void endProgressRecording(bool mayAsk)
+{
+    if (!theStore)
+        return;
+    ending = mayAsk;
+    theStore->finishWaiting();
+    ending = false;
 }
 
 void recordProgress(const ExamSession& session, const ExamResult& result)

@@ -19,6 +19,11 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result);
 // for an answer, in front of the window the user is looking at.
 ProgressStore& progressStore();
 
+// At the end of the run, while the windows still exist: the last wait for a
+// busy store, and what it still has not taken kept beside it. A message then
+// (nothing could be kept) is waited for when mayAsk, as the program ends.
+void endProgressRecording(bool mayAsk);
+
 // Records the session's exam; a store that cannot take it never stops the
 // exam, and says why through its messages.
 void recordProgress(const ExamSession& session, const ExamResult& result);

@@ -1,4 +1,5 @@
 #include "SampleExam.h"
+#include "progress/PendingFile.h"
 #include "progress/ProgressStore.h"
 #include "progress/QuestionVersion.h"
 #include "study/Repetition.h"
@@ -6,6 +7,9 @@
 #include "testutil/TestConfig.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -117,6 +121,83 @@ private:
             QCOMPARE(p->exitCode(), 0);
             QCOMPARE(p->readAllStandardOutput().trimmed(), "stored " + QByteArray::number(count));
         }
+    }
+
+    // Files kept beside the store at the end of a run, waiting to be moved in.
+    QStringList keptFiles() const
+    {
+        return QDir(images()).entryList({"Proodos-pending-*.json"}, QDir::Files, QDir::Name);
+    }
+
+    static PracticeRecord practiceAnswer(int bankId, int marked)
+    {
+        PracticeRecord p;
+        p.answered = QDateTime(QDate(2026, 11, 20), QTime(18, 0), QTimeZone::utc());
+        p.question = sampleExam(1, 0, bankId).questions[0];
+        p.question.epilogi = marked;
+        return p;
+    }
+
+    // Hands the records to a store while another connection holds BEGIN
+    // IMMEDIATE until the store is gone: the program ending behind a busy store.
+    void endBehindABusyStore(const std::vector<StoreRecord>& records)
+    {
+        QString name;
+        {
+            QSqlDatabase other = reader(storePath());
+            name = other.connectionName();
+            QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+            {
+                ProgressStore store(storePath());
+                for (const StoreRecord& r : records) {
+                    if (const auto* exam = std::get_if<ExamRecord>(&r))
+                        QCOMPARE(store.record(*exam), ProgressStore::Outcome::Pending);
+                    else if (const auto* answer = std::get_if<PracticeRecord>(&r))
+                        QCOMPARE(store.recordPractice(*answer), ProgressStore::Outcome::Pending);
+                    else
+                        QVERIFY(store.setBookmark(std::get<BookmarkRecord>(r).erotisiAA,
+                                                  std::get<BookmarkRecord>(r).on));
+                }
+                QCOMPARE(store.pendingCount(), static_cast<int>(records.size()));
+            }
+            QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // Every box as "bank id:box:last answered", in bank id order.
+    QStringList boxesIn(const QString& path)
+    {
+        QStringList boxes;
+        QString name;
+        {
+            QSqlDatabase db = reader(path);
+            name = db.connectionName();
+            QSqlQuery q(db);
+            if (!q.exec("SELECT q.bank_id || ':' || b.box || ':' || b.last_answered FROM boxes b "
+                        "JOIN questions q ON q.id = b.question_id ORDER BY q.bank_id, q.id"))
+                qWarning() << q.lastError().text();
+            while (q.next())
+                boxes << q.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return boxes;
+    }
+
+    // The boxes of a store that took each of the records once, in order.
+    QStringList boxesOfOnce(const std::vector<ExamRecord>& exams,
+                            const std::vector<PracticeRecord>& answers)
+    {
+        QTemporaryDir elsewhere;
+        const QString path = elsewhere.path() + "/Proodos.db";
+        {
+            ProgressStore store(path);
+            for (const ExamRecord& e : exams)
+                store.record(e);
+            for (const PracticeRecord& a : answers)
+                store.recordPractice(a);
+        }
+        return boxesIn(path);
     }
 
     void checkIntact(const QString& path, int exams, int answers)
@@ -429,6 +510,282 @@ private slots:
             QCoreApplication::processEvents();
         }
         checkIntact(storePath(), 2, 2 * 20);
+    }
+
+    void whatABusyStoreHasNotTakenAtTheEndIsKeptAndMovedIn()
+    {
+        makeStore(storePath(), 1);
+        const ExamRecord exam = sampleExam(20, 5);
+        const PracticeRecord answer = practiceAnswer(3, 1);
+        endBehindABusyStore({exam, answer, BookmarkRecord{7, true, {}}});
+        QCOMPARE(scalarIn(storePath(), "SELECT count(*) FROM exams").toInt(), 1);
+
+        const QStringList kept = keptFiles();
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(QRegularExpression("^Proodos-pending-\\d{8}-\\d{6}-[0-9a-f]{8}\\.json$")
+                     .match(kept.first())
+                     .hasMatch(),
+                 qPrintable(kept.first()));
+        const QByteArray bytes = readFile(images() + u'/' + kept.first());
+        const QJsonObject root = QJsonDocument::fromJson(bytes).object();
+        QCOMPARE(root.value("format").toString(), QString("Aitherodromos progress pending"));
+        QCOMPARE(root.value("version").toInt(), 1);
+        const QJsonArray records = root.value("records").toArray();
+        QCOMPARE(records.size(), 3);
+        QCOMPARE(records[0].toObject().value("kind").toString(), QString("exam"));
+        QCOMPARE(records[0].toObject().value("id").toString(),
+                 exam.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(records[0].toObject().value("questions").toArray().size(), 20);
+        QCOMPARE(records[1].toObject().value("kind").toString(), QString("practice"));
+        QCOMPARE(records[2].toObject().value("kind").toString(), QString("bookmark"));
+
+        {
+            ProgressStore store(storePath());
+            QVERIFY(store.database().isValid());
+            QCOMPARE(store.pendingCount(), 0);
+            QVERIFY(store.notices().texts().isEmpty());
+        }
+        QVERIFY(keptFiles().isEmpty());
+        checkIntact(storePath(), 2, 40);
+        // The exam as it was recorded, under the identity it was made with.
+        const QString where = " WHERE e.uuid = '" + exam.id.toString(QUuid::WithoutBraces) + "'";
+        QCOMPARE(scalarIn(storePath(), "SELECT e.started || e.ended_by || e.clock_seconds FROM "
+                                       "exams e" + where)
+                     .toString(),
+                 exam.started.toUTC().toString(Qt::ISODate) + "last_confirmation" +
+                     QString::number(exam.clockSeconds));
+        QCOMPARE(scalarIn(storePath(), "SELECT sum(a.seconds * a.marked) FROM answers a JOIN "
+                                       "exams e ON e.id = a.exam_id" + where)
+                     .toInt(),
+                 std::accumulate(exam.questions.begin(), exam.questions.end(), 0,
+                                 [](int s, const RecordedQuestion& q) {
+                                     return s + q.secondsShown * q.epilogi;
+                                 }));
+        QCOMPARE(scalarIn(storePath(), "SELECT marked || ':' || uuid FROM practice_answers")
+                     .toString(),
+                 "1:" + answer.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(scalarIn(storePath(), "SELECT group_concat(bank_id) FROM bookmarks").toString(),
+                 QString("7"));
+        QCOMPARE(boxesIn(storePath()), boxesOfOnce({sampleExam(20, 0), exam}, {answer}));
+    }
+
+    void twoCopiesOpeningAtOnceMoveAKeptFileInOnce()
+    {
+        makeStore(storePath(), 1);
+        const ExamRecord exam = sampleExam(20, 3);
+        const PracticeRecord answer = practiceAnswer(4, 1 + (4 + 1) % 4);
+        endBehindABusyStore({exam, answer});
+        QCOMPARE(keptFiles().size(), 1);
+
+        const QString go = m_work->path() + "/go";
+        QProcess first, second;
+        for (QProcess* p : {&first, &second}) {
+            p->start(m_probe, {storePath(), "0", "--when", go});
+            QVERIFY2(p->waitForStarted(), qPrintable(p->errorString()));
+        }
+        for (QProcess* p : {&first, &second}) {
+            QTRY_VERIFY_WITH_TIMEOUT(p->canReadLine(), 20000);
+            QCOMPARE(p->readLine().trimmed(), QByteArray("ready"));
+        }
+        writeFile(go, {});
+        for (QProcess* p : {&first, &second}) {
+            QVERIFY(p->waitForFinished(60000));
+            QCOMPARE(p->exitCode(), 0);
+            QCOMPARE(p->readAllStandardOutput().trimmed(), QByteArray("stored 0"));
+            QCOMPARE(p->readAllStandardError(), QByteArray());
+        }
+        QVERIFY(keptFiles().isEmpty());
+        QVERIFY(movedAside().isEmpty());
+        checkIntact(storePath(), 2, 40);
+        QCOMPARE(scalarIn(storePath(), "SELECT count(*) FROM practice_answers").toInt(), 1);
+        QCOMPARE(boxesIn(storePath()), boxesOfOnce({sampleExam(20, 0), exam}, {answer}));
+    }
+
+    void aKillBetweenMovingInAndRemovingDuplicatesNothing()
+    {
+        makeStore(storePath(), 1);
+        const ExamRecord exam = sampleExam(20, 4);
+        const PracticeRecord answer = practiceAnswer(5, 2);
+        endBehindABusyStore({exam, answer});
+
+        QProcess probe;
+        probe.start(m_probe, {storePath(), "0", "--stop-at",
+                              QString::number(int(ProgressStore::WriteStep::PendingMovedIn))});
+        QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(probe.canReadLine(), 20000);
+        QCOMPARE(probe.readLine().trimmed(),
+                 "at " + QByteArray::number(int(ProgressStore::WriteStep::PendingMovedIn)));
+        probe.kill();
+        QVERIFY(probe.waitForFinished());
+        QCOMPARE(probe.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(keptFiles().size(), 1);
+        checkIntact(storePath(), 2, 40);
+        const QStringList boxes = boxesIn(storePath());
+        QCOMPARE(boxes, boxesOfOnce({sampleExam(20, 0), exam}, {answer}));
+
+        {
+            ProgressStore store(storePath());
+            QVERIFY(store.database().isValid());
+            QCOMPARE(store.pendingCount(), 0);
+        }
+        QVERIFY(keptFiles().isEmpty());
+        checkIntact(storePath(), 2, 40);
+        QCOMPARE(scalarIn(storePath(), "SELECT count(*) FROM practice_answers").toInt(), 1);
+        QCOMPARE(boxesIn(storePath()), boxes);
+    }
+
+    void aKeptFileThatIsNotOneOfOursIsSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // in the message; empty: left where it is
+        ExamRecord badType = sampleExam(5);
+        badType.examType = 9;
+        ExamRecord badMark = sampleExam(5);
+        badMark.questions[2].epilogi = 5;
+        ExamRecord twice = sampleExam(5);
+        twice.questions[1].position = 1;
+        const QByteArray whole = pendingfile::write({sampleExam(5)});
+        QByteArray later = whole;
+        later.replace("\"version\": 1", "\"version\": 2");
+        QTest::addRow("random bytes") << randomBytes(3000) << "δεν είναι έγκυρο JSON";
+        QTest::addRow("empty") << QByteArray() << "δεν είναι έγκυρο JSON";
+        QTest::addRow("cut short") << whole.left(whole.size() / 2) << "δεν είναι έγκυρο JSON";
+        QTest::addRow("another program's JSON")
+            << QByteArray(R"({"name": "x", "records": []})")
+            << "δεν είναι αρχείο του προγράμματος";
+        QTest::addRow("a JSON array") << QByteArray("[1, 2]") << "δεν είναι αρχείο του προγράμματος";
+        QTest::addRow("an exam type the store refuses")
+            << pendingfile::write({badType}) << "«exam_type»";
+        QTest::addRow("an answer the store refuses") << pendingfile::write({badMark}) << "«marked»";
+        QTest::addRow("two answers in one place") << pendingfile::write({twice}) << "«position»";
+        QTest::addRow("a later release's file") << later << "";
+    }
+
+    void aKeptFileThatIsNotOneOfOursIsSetAside()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const QString name = "Proodos-pending-20261201-100000-0badf11e.json";
+        writeFile(images() + u'/' + name, bytes);
+        ProgressStore store(storePath());
+        QCOMPARE(store.record(sampleExam(10)), ProgressStore::Outcome::Stored);
+        checkIntact(storePath(), 1, 10);
+        const QStringList aside =
+            QDir(images()).entryList({"Proodos-damaged-*.json"}, QDir::Files, QDir::Name);
+        if (reason.isEmpty()) {
+            QCOMPARE(keptFiles(), QStringList{name});
+            QVERIFY(aside.isEmpty());
+            QVERIFY(store.notices().texts().isEmpty());
+            return;
+        }
+        QVERIFY(keptFiles().isEmpty());
+        QCOMPARE(aside.size(), 1);
+        QVERIFY2(QRegularExpression("^Proodos-damaged-\\d{8}-\\d{6}\\.json$")
+                     .match(aside.first())
+                     .hasMatch(),
+                 qPrintable(aside.first()));
+        QCOMPARE(readFile(images() + u'/' + aside.first()), bytes);
+        QCOMPARE(store.notices().texts().size(), 1);
+        const QString text = store.notices().texts().first();
+        QVERIFY2(text.contains(name) && text.contains(aside.first()) && text.contains(reason),
+                 qPrintable(text));
+    }
+
+    void inAReadOnlyFolderNothingIsKeptAndTheMessageSaysSo()
+    {
+        makeStore(storePath(), 1);
+        QStringList said;
+        std::optional<ReadOnly> closed;
+        QString name;
+        {
+            QSqlDatabase other = reader(storePath());
+            name = other.connectionName();
+            QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+            {
+                ProgressStore store(storePath());
+                connect(&store.notices(), &ProgressNotices::reported,
+                        [&](const QString& text) { said << text; });
+                QCOMPARE(store.record(sampleExam(20, 1)), ProgressStore::Outcome::Pending);
+                QCOMPARE(store.recordPractice(practiceAnswer(3, 2)),
+                         ProgressStore::Outcome::Pending);
+                QCOMPARE(store.recordPractice(practiceAnswer(4, 2)),
+                         ProgressStore::Outcome::Pending);
+                closed.emplace(images());
+                REQUIRE_READ_ONLY(*closed);
+            }
+            QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QVERIFY(keptFiles().isEmpty());
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains("Δεν κρατήθηκαν: 1 εξέταση και 2 απαντήσεις της εξάσκησης") &&
+                     said.first().contains("δεν επιτρέπει εγγραφή"),
+                 qPrintable(said.first()));
+        closed.reset();
+        checkIntact(storePath(), 1, 20);
+    }
+
+    void aBookmarkWaitsForABusyStoreAndLeavesTheMessageForARealFailure()
+    {
+        makeStore(storePath(), 1);
+        QSqlDatabase other = reader(storePath());
+        QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+        ProgressStore store(storePath());
+        QVERIFY(store.setBookmark(5, true));
+        QVERIFY(store.setBookmark(6, true));
+        QVERIFY(store.setBookmark(5, false));
+        QCOMPARE(store.pendingCount(), 3);
+        QVERIFY(store.notices().texts().isEmpty());
+
+        QVERIFY(QSqlQuery(other).exec("COMMIT"));
+        QTRY_COMPARE_WITH_TIMEOUT(store.pendingCount(), 0, 10000);
+        QCOMPARE(scalar(store.database(), "SELECT group_concat(bank_id) FROM bookmarks")
+                     .toString(),
+                 QString("6"));
+        QVERIFY(store.notices().texts().isEmpty());
+
+        // An exam the store refuses is still announced.
+        ExamRecord refused = sampleExam(5, 2);
+        refused.examType = 9;
+        QCOMPARE(store.record(refused), ProgressStore::Outcome::NotStored);
+        QCOMPARE(store.notices().texts().size(), 1);
+        QVERIFY2(store.notices().texts().first().contains("Η εξέταση δεν καταγράφηκε"),
+                 qPrintable(store.notices().texts().first()));
+    }
+
+    void aVersion2StoreGetsIdentitiesThatAreTakenOnce()
+    {
+        {
+            ProgressStore store(storePath());
+            QCOMPARE(store.record(sampleExam(20, 0)), ProgressStore::Outcome::Stored);
+            QCOMPARE(store.recordPractice(practiceAnswer(3, 1)), ProgressStore::Outcome::Stored);
+        }
+        {
+            // The second format: no identities.
+            QSqlDatabase db = reader(storePath());
+            for (const char* sql :
+                 {"DROP INDEX exams_by_uuid", "DROP INDEX practice_answers_by_uuid",
+                  "ALTER TABLE exams DROP COLUMN uuid",
+                  "ALTER TABLE practice_answers DROP COLUMN uuid", "PRAGMA user_version = 2"})
+                QVERIFY2(QSqlQuery(db).exec(sql), sql);
+        }
+        const ExamRecord exam = sampleExam(20, 1);
+        // Right: a second move would raise its box.
+        const PracticeRecord answer = practiceAnswer(3, 4);
+        ProgressStore store(storePath());
+        QCOMPARE(store.record(exam), ProgressStore::Outcome::Stored);
+        QCOMPARE(store.recordPractice(answer), ProgressStore::Outcome::Stored);
+        QCOMPARE(scalarIn(storePath(), "PRAGMA user_version").toInt(), 3);
+        QCOMPARE(scalarIn(storePath(), "SELECT count(*) FROM exams WHERE uuid IS NULL").toInt(), 1);
+        const QStringList boxes = boxesIn(storePath());
+
+        // The same records again: refused, with their answers and box moves.
+        QCOMPARE(store.record(exam), ProgressStore::Outcome::Stored);
+        QCOMPARE(store.recordPractice(answer), ProgressStore::Outcome::Stored);
+        checkIntact(storePath(), 2, 40);
+        QCOMPARE(scalarIn(storePath(), "SELECT count(*) FROM practice_answers").toInt(), 2);
+        QCOMPARE(boxesIn(storePath()), boxes);
+        QVERIFY(store.notices().texts().isEmpty());
     }
 
     void twoCopiesRecordingAtOnceKeepEveryExam()

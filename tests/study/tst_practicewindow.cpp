@@ -418,6 +418,44 @@ private slots:
             QVERIFY(m_search->lblAnswered->text().startsWith("Απαντήθηκε σωστά"));
         key(m_search.get(), Qt::Key_Escape);
     }
+
+    // Another copy holds the store: the bookmark stays as clicked, without a
+    // message, and is kept beside the store when the run ends.
+    void aBookmarkBehindABusyStoreIsKeptAtTheEnd()
+    {
+        QVERIFY(progressStore().setBookmark(999, false)); // the store exists
+        const int said = progressStore().notices().texts().size();
+        m_search->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
+        m_search->edtSearch->setText("566");
+        const bool was = m_search->chkBookmark->isChecked();
+        QString name;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
+            name = other.connectionName();
+            other.setDatabaseName(progressStore().path());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
+            QTest::mouseClick(m_search->chkBookmark, Qt::LeftButton);
+            QCOMPARE(m_search->chkBookmark->isChecked(), !was);
+            QCOMPARE(progressStore().pendingCount(), 1);
+            endProgressRecording(false);
+            QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(progressStore().pendingCount(), 0);
+        QCOMPARE(progressStore().notices().texts().size(), said);
+        const QStringList kept =
+            QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QFile file("Images/" + kept.first());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY2(bytes.contains("\"bank_id\": 566") &&
+                     bytes.contains(was ? "\"on\": false" : "\"on\": true"),
+                 bytes.constData());
+        key(m_search.get(), Qt::Key_Escape);
+    }
 };
 
 SHELL_TEST_MAIN(TestPracticeWindow)

@@ -196,7 +196,7 @@ private slots:
             QVERIFY(store.database().isValid());
             QVERIFY(!store.isReadOnly());
         }
-        QCOMPARE(scalar("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), ProgressStore::kFormatVersion);
         QCOMPARE(scalar("SELECT count(*) FROM exams").toInt(), 2);
         QCOMPARE(scalar("SELECT count(*) FROM answers").toInt(), 40);
         QCOMPARE(scalar("SELECT count(*) FROM practice_answers").toInt(), 0);
@@ -512,7 +512,9 @@ private slots:
             ProgressStore store(path());
             QVERIFY(store.setBookmark(7, true));
         }
-        QCOMPARE(scalar("PRAGMA user_version = 3"), QVariant());
+        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version = %1")
+                            .arg(ProgressStore::kFormatVersion + 1)),
+                 QVariant());
         ProgressStore store(path());
         QCOMPARE(store.recordPractice(practice(1, 2, QDateTime::currentDateTimeUtc())),
                  ProgressStore::Outcome::NotStored);
