@@ -85,6 +85,26 @@ cleanup() {
 trap cleanup EXIT
 
 now() { date +%s%N; }
+
+# Runs a command every tenth of a second until it succeeds; gives up after
+# SECONDS by the clock (a slow machine gets as long, not as many tries):
+# poll SECONDS COMMAND...
+poll() {
+  local limit=$(($1 * 1000000000)) started
+  shift
+  started=$(now)
+  until "$@"; do
+    (($(now) - started < limit)) || return 1
+    sleep 0.1
+  done
+}
+
+# poll, failing with WHAT when the time is up: wait_for SECONDS WHAT COMMAND...
+wait_for() {
+  local seconds=$1 what=$2
+  shift 2
+  poll "$seconds" "$@" || fail "$what (waited $seconds s)"
+}
 STARTED=$(now)
 STEP="start"
 step() {
@@ -92,11 +112,23 @@ step() {
   echo "$((($(now) - STARTED) / 1000000)) ms  $STEP"
 }
 
+# The caption the desktop shows.
+caption() {
+  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
+}
+
+# A window for a message: its caption and id.
+window_name() {
+  if [[ -n "$1" ]]; then echo "\"$(caption "$1")\" ($1)"; else echo "none"; fi
+}
+
 fail() {
   local shot=$ARTIFACTS/failure.png
   import -window root "$shot" 2>/dev/null || shot="(none: no display)"
   echo "FAILED at \"$STEP\" under $WM: $*" >&2
   echo "Screenshot of that moment: $shot" >&2
+  [[ -n "${DISPLAY:-}" ]] && echo "Active window: $(window_name "$(xdotool getactivewindow 2>/dev/null)");" \
+    "keyboard focus: $(window_name "$(xdotool getwindowfocus 2>/dev/null)")" >&2
   if [[ -s "$SESSION/program.log" ]]; then
     echo "The program's output:" >&2
     cat "$SESSION/program.log" >&2
@@ -112,7 +144,7 @@ exec {displayfd}<> <(:)
 Xvfb -displayfd "$displayfd" -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
   >"$SESSION/xvfb.log" 2>&1 &
 XVFB_PID=$!
-if ! read -r -t 10 -u "$displayfd" number; then
+if ! read -r -t 30 -u "$displayfd" number; then
   cat "$SESSION/xvfb.log" >&2
   echo "FAILED: Xvfb did not start" >&2
   exit 1
@@ -121,18 +153,25 @@ exec {displayfd}<&-
 export DISPLAY=:$number
 export LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb
 unset LANG LANGUAGE FIREBIRD_LOCK
+# A Greek user's keyboard: xdotool types Greek letters with the second group.
+# Without them it binds each letter to a spare key for a moment, and a program
+# slow to read the new keyboard map gets another letter or none.
+setxkbmap -layout us,gr || fail "setxkbmap cannot give the keyboard the layouts us and gr"
 
-wm_running() { [[ "$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null)" == *"window id"* ]]; }
+# openbox leaves its announcement on the root window when it ends: the window
+# it names is gone then.
+wm_running() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/^.*window id # //p')
+  [[ -n "$check" ]] && xwininfo -id "$check" >/dev/null 2>&1
+}
 start_wm() {
   case $WM in
   openbox) openbox --sm-disable >>"$SESSION/wm.log" 2>&1 & ;;
   icewm) icewm >>"$SESSION/wm.log" 2>&1 & ;;
   esac
   WM_PID=$!
-  for _ in $(seq 100); do
-    wm_running && return 0
-    sleep 0.1
-  done
+  poll 30 wm_running && return 0
   cat "$SESSION/wm.log" >&2
   fail "$WM did not start"
 }
@@ -140,11 +179,6 @@ start_wm
 echo "X server $DISPLAY with $WM; working folder $WORK"
 
 # --- windows, clicks, keys -------------------------------------------------------------
-
-# The caption the desktop shows.
-caption() {
-  xprop -id "$1" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'
-}
 
 # The mapped windows of a process, one per line as "id caption".
 windows_of() {
@@ -154,37 +188,32 @@ windows_of() {
   done
 }
 
-# Sets W to the program's window with exactly that caption; waits up to 15 s.
-expect_window() {
-  local title=$1 line
-  for _ in $(seq 150); do
-    while read -r line; do
-      if [[ "${line#* }" == "$title" ]]; then
-        W=${line%% *}
-        xdotool windowactivate --sync "$W" 2>/dev/null || true
-        return 0
-      fi
-    done < <(windows_of "$APP_PID")
-    sleep 0.1
-  done
-  fail "no window captioned \"$title\"; the program's windows: $(windows_of "$APP_PID" | tr '\n' ';')"
-}
-
-window_shown() {
+# Sets W to the program's mapped window with exactly that caption.
+find_window() {
   local line
   while read -r line; do
-    [[ "${line#* }" == "$1" ]] && return 0
+    if [[ "${line#* }" == "$1" ]]; then
+      W=${line%% *}
+      return 0
+    fi
   done < <(windows_of "$APP_PID")
   return 1
 }
 
-# Waits up to 10 s until no window of the program has that caption.
+window_shown() { find_window "$1"; }
+window_gone() { ! find_window "$1"; }
+
+# Sets W to the program's window with exactly that caption, made the active
+# one; waits up to 30 s.
+expect_window() {
+  poll 30 find_window "$1" ||
+    fail "no window captioned \"$1\"; the program's windows: $(windows_of "$APP_PID" | tr '\n' ';')"
+  activate "$W"
+}
+
+# Waits up to 30 s until no window of the program has that caption.
 expect_closed() {
-  for _ in $(seq 100); do
-    window_shown "$1" || return 0
-    sleep 0.1
-  done
-  fail "the window \"$1\" is still shown"
+  poll 30 window_gone "$1" || fail "the window \"$1\" is still shown"
 }
 
 # Size of a window's client area: sets WIDTH and HEIGHT.
@@ -192,15 +221,88 @@ size_of() {
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(WIDTH|HEIGHT)=')"
 }
 
-# A left click at x, y of a window's client area.
-click() {
-  xdotool mousemove --window "$1" "$2" "$3" click 1
+# Window w is the window manager's active window and has the keyboard focus
+# (without a window manager: has the focus).
+has_focus() {
+  if wm_running; then
+    [[ "$(xdotool getactivewindow 2>/dev/null)" == "$1" ]] || return 1
+  fi
+  [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$1" ]]
 }
 
+# Makes window w the one that takes the keys, asking again every 2 s, for up
+# to 30 s: keys sent before a new window has the focus go elsewhere.
+activate() {
+  local w=$1 started
+  has_focus "$w" && return 0
+  started=$(now)
+  while (($(now) - started < 30000000000)); do
+    if wm_running; then
+      xdotool windowactivate "$w" 2>/dev/null || true
+    else
+      xdotool windowfocus "$w" 2>/dev/null || true
+    fi
+    poll 2 has_focus "$w" && return 0
+  done
+  fail "the window $(window_name "$w") does not get the keyboard focus"
+}
+
+# Window w and the windows the window manager put around it, up to the root.
+window_and_frames() {
+  local id=$1 parent
+  while [[ -n "$id" ]]; do
+    echo -n "$id "
+    parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    [[ -z "$parent" || "$parent" == 0x0 || "$(xwininfo -id "$parent" 2>/dev/null)" == *"(the root window)"* ]] && break
+    id=$((parent))
+  done
+}
+
+# The pointer is at x, y of window w's client area, over w and no other window.
+pointer_over() {
+  local under
+  xdotool mousemove --window "$1" "$2" "$3" 2>/dev/null || return 1
+  under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+  [[ " $(window_and_frames "$1") " == *" $under "* ]]
+}
+
+# A left click at x, y of window w's client area, once w is active and the
+# pointer is over it.
+click() {
+  activate "$1"
+  wait_for 10 "the point $2,$3 of the window $(window_name "$1") is not over it" pointer_over "$@"
+  xdotool click 1
+}
+
+# Keys for window w, once it has the focus: key W KEY...
 key() {
-  xdotool windowactivate --sync "$1" 2>/dev/null || true
+  activate "$1"
   shift
   xdotool key --delay 50 "$@"
+}
+
+# Text typed into window w, once it has the focus.
+type_into() {
+  activate "$1"
+  xdotool type --delay 60 "$2"
+}
+
+# Waits until window w is drawn: two pictures in a row agree and hold text
+# (mapped is not drawn: a slow build may still show an empty window). Keeps
+# the picture in FILE: wait_drawn W FILE WHAT.
+wait_drawn() {
+  rm -f "$SESSION/drawn-previous.png"
+  wait_for 30 "$3" drawn_twice "$1" "$2"
+}
+drawn_twice() {
+  local previous=$SESSION/drawn-previous.png
+  import -window "$1" "$2" 2>/dev/null || return 1
+  if [[ $(convert "$2" -format '%k' info: 2>/dev/null) -gt 2 ]] &&
+    [[ -f "$previous" ]] && compare -metric AE "$2" "$previous" null: 2>/dev/null; then
+    return 0
+  fi
+  cp "$2" "$previous"
+  return 1
 }
 
 # Kept for the README.
@@ -250,25 +352,27 @@ centred_position() {
 # Window w (WHAT) stands whole on the work area, centred over the main
 # window's frame within 3 pixels and what its borders differ from the main
 # window's (a frame not shown yet is known only by its owner's: openbox gives
-# a fixed-size window no resize handle); waits up to 3 s for the window manager.
+# a fixed-size window no resize handle); waits up to 20 s for the window manager.
 expect_centred() {
-  local w=$1 what=$2 mx my mw mh mdw mdh dx dy tx ty
-  for _ in $(seq 30); do
-    frame_of "$MAIN"
-    mx=$FX my=$FY mw=$FW mh=$FH
-    size_of "$MAIN"
-    mdw=$((mw - WIDTH)) mdh=$((mh - HEIGHT))
-    frame_of "$w"
-    size_of "$w"
-    tx=$((3 + (FW - WIDTH - mdw) * (FW - WIDTH - mdw >= 0 ? 1 : -1)))
-    ty=$((3 + (FH - HEIGHT - mdh) * (FH - HEIGHT - mdh >= 0 ? 1 : -1)))
-    centred_position "$FW" "$FH" "$mx" "$my" "$mw" "$mh"
-    dx=$((FX - CX)) dy=$((FY - CY))
-    ((dx <= tx && -dx <= tx && dy <= ty && -dy <= ty)) &&
-      ((FX >= AX && FY >= AY && FX + FW <= AX + AW && FY + FH <= AY + AH)) && return 0
-    sleep 0.1
-  done
+  local w=$1 what=$2 mx my mw mh tx ty
+  poll 20 centred "$w" && return 0
   fail "the $what window's frame stands at $FX,$FY (${FW}x$FH), not whole on the work area $AX,$AY ${AW}x$AH at $CX,$CY (within $tx,$ty): centred over the main window's frame at $mx,$my (${mw}x$mh)"
+}
+
+centred() {
+  local w=$1 mdw mdh dx dy
+  frame_of "$MAIN"
+  mx=$FX my=$FY mw=$FW mh=$FH
+  size_of "$MAIN"
+  mdw=$((mw - WIDTH)) mdh=$((mh - HEIGHT))
+  frame_of "$w"
+  size_of "$w"
+  tx=$((3 + (FW - WIDTH - mdw) * (FW - WIDTH - mdw >= 0 ? 1 : -1)))
+  ty=$((3 + (FH - HEIGHT - mdh) * (FH - HEIGHT - mdh >= 0 ? 1 : -1)))
+  centred_position "$FW" "$FH" "$mx" "$my" "$mw" "$mh"
+  dx=$((FX - CX)) dy=$((FY - CY))
+  ((dx <= tx && -dx <= tx && dy <= ty && -dy <= ty)) &&
+    ((FX >= AX && FY >= AY && FX + FW <= AX + AW && FY + FH <= AY + AH))
 }
 
 # The actions the window manager allows on window w, one word each.
@@ -339,10 +443,10 @@ near() {
   done
 }
 
-# Waits up to 6 s until window w shows, at each point "x y", about the colour
+# Waits up to 20 s until window w shows, at each point "x y", about the colour
 # "r g b" given with it: expect_colours W WHAT "x y" "r g b" ...
 expect_colours() {
-  local w=$1 what=$2 got=() points=() wants=() xy i ok
+  local w=$1 what=$2 got=() points=() wants=() xy i
   shift 2
   while (($#)); do
     read -ra xy <<<"$1"
@@ -350,18 +454,19 @@ expect_colours() {
     wants+=("$2")
     shift 2
   done
-  for _ in $(seq 20); do
-    mapfile -t got < <(colours "$w" "${points[@]}")
-    ok=1
-    for i in "${!wants[@]}"; do
-      near "${got[i]:-}" "${wants[i]}" || ok=""
-    done
-    [[ -n "$ok" ]] && return 0
-    sleep 0.3
-  done
+  poll 20 colours_near "$w" && return 0
   for i in "${!wants[@]}"; do
     near "${got[i]:-}" "${wants[i]}" ||
       fail "$what: at ${points[2 * i]},${points[2 * i + 1]} the colour is (${got[i]:-}), not about (${wants[i]})"
+  done
+}
+
+# The colours of window w at POINTS are about the WANTS, into GOT (of expect_colours).
+colours_near() {
+  local i
+  mapfile -t got < <(colours "$1" "${points[@]}")
+  for i in "${!wants[@]}"; do
+    near "${got[i]:-}" "${wants[i]}" || return 1
   done
 }
 
@@ -377,20 +482,40 @@ below() {
   [[ -n "$1" ]] && awk -v a="$1" -v b="$2" 'BEGIN { exit !(a + 0 < b + 0) }'
 }
 
-# Waits up to 6 s until window w, so cropped, differs from the picture by less
-# than the limit: expect_like WHAT LIMIT PICTURE W OPERATIONS...
+# Window w, so cropped, differs from the picture by less than the limit;
+# sets DISTANCE: looks_like LIMIT PICTURE W OPERATIONS...
+looks_like() {
+  local limit=$1
+  shift
+  DISTANCE=$(window_difference "$@")
+  below "$DISTANCE" "$limit"
+}
+
+# ... and by at least the limit.
+looks_unlike() {
+  local limit=$1
+  shift
+  DISTANCE=$(window_difference "$@")
+  [[ -n "$DISTANCE" ]] && ! below "$DISTANCE" "$limit"
+}
+
+# Waits up to 20 s until window w looks like the picture: expect_like WHAT
+# LIMIT PICTURE W OPERATIONS...
 expect_like() {
-  local what=$1 limit=$2 distance=""
-  shift 2
-  for _ in $(seq 20); do
-    distance=$(window_difference "$@")
-    below "$distance" "$limit" && return 0
-    sleep 0.3
-  done
-  fail "$what (RMSE $distance)"
+  local what=$1
+  shift
+  DISTANCE=""
+  poll 20 looks_like "$@" || fail "$what (RMSE $DISTANCE)"
 }
 
 # --- texts as the program draws them ------------------------------------------------------
+
+# Sets PROBE_WINDOW to the window of e2e_textprobe.
+probe_window() {
+  PROBE_WINDOW=$(windows_of "$PROBE_PID" | head -n 1)
+  PROBE_WINDOW=${PROBE_WINDOW%% *}
+  [[ -n "$PROBE_WINDOW" ]]
+}
 
 # Draws TEXT as KIND with e2e_textprobe and keeps its picture in FILE. The
 # same text drawn by the program matches it to the pixel; "Ερώτηση 1" and
@@ -399,27 +524,8 @@ reference() {
   local kind=$1 text=$2 file=$3 line=""
   "$TEXTPROBE" "$kind" "$text" >/dev/null 2>&1 &
   PROBE_PID=$!
-  for _ in $(seq 100); do
-    line=$(windows_of "$PROBE_PID" | head -n 1)
-    [[ -n "$line" ]] && break
-    sleep 0.1
-  done
-  [[ -n "$line" ]] || fail "e2e_textprobe shows no window"
-  # Mapped is not drawn: a slow build (the sanitizers) may still show an
-  # empty window. Taken once two pictures in a row agree and hold text.
-  local previous="$SESSION/reference-previous.png" drawn=""
-  for _ in $(seq 50); do
-    sleep 0.1
-    import -window "${line%% *}" "$file" 2>/dev/null || continue
-    if [[ $(convert "$file" -format '%k' info: 2>/dev/null) -gt 2 ]] &&
-      [[ -f "$previous" ]] && compare -metric AE "$file" "$previous" null: 2>/dev/null; then
-      drawn=1
-      break
-    fi
-    cp "$file" "$previous"
-  done
-  rm -f "$previous"
-  [[ -n "$drawn" ]] || fail "e2e_textprobe does not draw \"$text\""
+  poll 30 probe_window || fail "e2e_textprobe shows no window"
+  wait_drawn "$PROBE_WINDOW" "$file" "e2e_textprobe does not draw \"$text\""
   kill "$PROBE_PID"
   wait "$PROBE_PID" 2>/dev/null || true
   PROBE_PID=""
@@ -437,6 +543,7 @@ start_program() {
   (cd "${1:-$WORK}" && exec "$PROGRAM") >"$SESSION/program.log" 2>&1 &
   APP_PID=$!
 }
+program_ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 start_program
 FIRST_PID=$APP_PID
 MAIN_TITLE="Αιθεροδρόμος V1.2"
@@ -448,7 +555,7 @@ MAIN_H=$HEIGHT MAIN_W=$WIDTH
 
 # Down the left edge: the grey menu bar, the toolbar, then the grey picture
 # area again. Where they meet places the menu, the toolbar buttons and the map.
-import -window "$MAIN" "$SESSION/main.png"
+wait_drawn "$MAIN" "$SESSION/main.png" "the main window is not drawn"
 read -r TOOLBAR_TOP CENTRAL_TOP <<<"$(convert "$SESSION/main.png" -crop 1x120+0+0 +repage -depth 8 txt:- |
   awk -F'[(,):]+' 'NR > 1 {
     grey = ($4 - 160) ^ 2 + ($5 - 160) ^ 2 + ($6 - 164) ^ 2 < 30
@@ -474,25 +581,45 @@ below "$map_difference" 0.06 ||
   fail "the map on screen is not map.png at ${FIT_W}x$FIT_H (RMSE $map_difference)"
 keep "$MAIN" main-window
 
-# The menu "Αρχείο": test, review, document, about, a separator, exit.
-menu() {
-  local open=""
+# Opens the menu "Αρχείο" with a click; sets POPUP to it.
+open_menu() {
   click "$MAIN" 20 $((TOOLBAR_TOP / 2))
-  for _ in $(seq 50); do
-    menu_open && open=1 && break
-    sleep 0.1
-  done
-  [[ -n "$open" ]] || fail "the menu \"Αρχείο\" does not open"
-  # shellcheck disable=SC2046
-  xdotool key --delay 60 $(printf 'Down %.0s' $(seq "$1")) Return
+  wait_for 20 "the menu \"Αρχείο\" does not open" menu_open
 }
-# A pop-up of the program that is as tall as the menu, not a tooltip.
+# Item n of the menu "Αρχείο": test, review, document, about, a separator, exit.
+menu() {
+  open_menu
+  # The keys go to the main window, which hands them to its open menu.
+  # shellcheck disable=SC2046
+  key "$MAIN" $(downs "$1") Return
+}
+# The word Down n times.
+downs() {
+  local i
+  for ((i = 0; i < $1; i++)); do echo -n "Down "; done
+}
+# Item n of the menu "Μελέτη", which follows "Αρχείο": the arrow key steps to
+# it, Home to its first item.
+study_menu() {
+  local file
+  open_menu
+  file=$POPUP
+  key "$MAIN" Right
+  wait_for 20 "the menu \"Μελέτη\" does not open" menu_open "$file"
+  # shellcheck disable=SC2046
+  key "$MAIN" Home $(downs $(($1 - 1))) Return
+}
+# A pop-up of the program as tall as a menu of three items, not a tooltip,
+# and not window $1 when given: sets POPUP to it.
 menu_open() {
   local w info
   for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+    [[ "$w" == "${1:-}" ]] && continue
     info=$(xwininfo -id "$w" 2>/dev/null) || continue
     [[ "$info" == *"Override Redirect State: yes"* ]] || continue
-    (($(sed -n 's/^ *Height: //p' <<<"$info") > 80)) && return 0
+    (($(sed -n 's/^ *Height: //p' <<<"$info") > 60)) || continue
+    POPUP=$w
+    return 0
   done
   return 1
 }
@@ -574,17 +701,28 @@ press() {
 
 # Picture buttons are drawn at their own size. Their faces, inside the
 # bevel and the shadow, are opaque: each place shows its picture's face.
-expect_buttons() {
-  local what=$1 name faces=() crops=()
-  shift
+# Puts the faces side by side into faces.png; sets FACES_CUT to the
+# operations that cut the same places from the exam window.
+button_faces() {
+  local name faces=()
+  FACES_CUT=(-write mpr:window +delete)
   for name in "$@"; do
     control "$name"
     faces+=(\( "$RESOURCES/exam/$name.png" -crop "$((CW - 20))x$((CH - 20))+10+10" +repage \))
-    crops+=(\( mpr:window -crop "$((CW - 20))x$((CH - 20))+$((X + 10))+$((Y + 10))" +repage \))
+    FACES_CUT+=(\( mpr:window -crop "$((CW - 20))x$((CH - 20))+$((X + 10))+$((Y + 10))" +repage \))
   done
+  FACES_CUT+=(+append)
   convert "${faces[@]}" +append "$SESSION/faces.png"
-  expect_like "$what: not all of $* are shown" 0.03 "$SESSION/faces.png" "$EXAM" \
-    -write mpr:window +delete "${crops[@]}" +append
+}
+buttons_shown() {
+  button_faces "$@"
+  looks_like 0.03 "$SESSION/faces.png" "$EXAM" "${FACES_CUT[@]}"
+}
+expect_buttons() {
+  local what=$1
+  shift
+  button_faces "$@"
+  expect_like "$what: not all of $* are shown" 0.03 "$SESSION/faces.png" "$EXAM" "${FACES_CUT[@]}"
 }
 START_BUTTONS=(btnStartEntry btnStartKat1 btnStartEntryApal btnStartKat1Apal btnHelp btnExit)
 expect_buttons "start screen" "${START_BUTTONS[@]}"
@@ -649,12 +787,8 @@ for q in 2 3 4 5 6 7; do
   want[mark - 1]=$YELLOW
   expect_answers "question $q, answer $mark clicked" "${want[@]}"
   if ((q < 7)); then press btnConfirmOn; else press btnNext; fi
-  for _ in $(seq 20); do
-    below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 || break
-    sleep 0.3
-  done
-  below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 &&
-    fail "no next question after question $q"
+  wait_for 20 "no next question after question $q" \
+    looks_unlike 0.01 "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}"
 done
 
 key "$EXAM" Escape
@@ -662,9 +796,12 @@ expect_buttons "result screen" btnBack
 # The verdict line holds text; the grid's rows alternate the page colour and
 # silver (seen right of the first chapter's title, the paper's first rows).
 control SOSTO
-ink=$(convert "x:$EXAM" -crop "${CW}x$CH+$X+$Y" +repage -fuzz 20% -fill white -opaque "$PAGE_RGB" \
-  -fill black +opaque white -format '%[fx:round(w*h*(1-mean))]' info:)
-((ink > 300)) || fail "no verdict line on the result screen ($ink dark pixels)"
+inked() {
+  ink=$(convert "x:$EXAM" -crop "${CW}x$CH+$X+$Y" +repage -fuzz 20% -fill white -opaque "$PAGE_RGB" \
+    -fill black +opaque white -format '%[fx:round(w*h*(1-mean))]' info:)
+  ((ink > 300))
+}
+poll 20 inked || fail "no verdict line on the result screen ($ink dark pixels)"
 control Results
 expect_colours "$EXAM" "result grid" "$((X + 40 + 190)) $((Y + 30))" "$PAGE" \
   "$((X + 40 + 190)) $((Y + 50))" "192 192 192"
@@ -673,7 +810,8 @@ keep "$EXAM" exam-result
 # --- 5: the result file ----------------------------------------------------------------------
 
 step "5: result file"
-[[ -f "$RESULT_FILE" ]] || fail "no result file $RESULT_FILE"
+# Written whole or not at all.
+wait_for 20 "no result file $RESULT_FILE" test -f "$RESULT_FILE"
 lines=$(wc -l <"$RESULT_FILE")
 ((lines == 101)) || fail "the result file has $lines lines, not 101"
 ((lines == $(grep -c $'\r$' "$RESULT_FILE"))) || fail "not every line of the result file ends with CR LF"
@@ -707,14 +845,23 @@ echo "   ${#WRONG[@]} of 100 wrong"
 
 step "5b: progress store"
 STORE=$WORK/Images/Proodos.db
-[[ -f "$STORE" ]] || fail "no progress store $STORE"
-row=$(sqlite3 "$STORE" "SELECT count(*), exam_type, question_count, ended_by FROM exams")
+# A query of the store, waiting up to 5 s for a lock the program holds.
+store_query() {
+  sqlite3 -cmd '.timeout 5000' "$STORE" "$1" 2>"$SESSION/sqlite3.log" ||
+    fail "sqlite3 cannot read the store $STORE: $(cat "$SESSION/sqlite3.log")"
+}
+# The store holds at least n exams (a busy store is written later).
+exams_stored() {
+  [[ -f "$STORE" ]] && (($(sqlite3 -cmd '.timeout 2000' "$STORE" "SELECT count(*) FROM exams" 2>/dev/null || echo 0) >= $1))
+}
+wait_for 30 "the exam is not in the progress store $STORE" exams_stored 1
+row=$(store_query "SELECT count(*), exam_type, question_count, ended_by FROM exams")
 [[ "$row" == "1|1|100|escape" ]] || fail "the store's exams read \"$row\", not one exam of type 1 ended by Escape"
-marks=$(sqlite3 "$STORE" "SELECT group_concat(marked, ' ') FROM (SELECT marked FROM answers WHERE position <= 7 ORDER BY position)")
+marks=$(store_query "SELECT group_concat(marked, ' ') FROM (SELECT marked FROM answers WHERE position <= 7 ORDER BY position)")
 [[ "$marks" == "${MARKS[*]:1:7}" ]] || fail "the stored marks of questions 1 to 7 are \"$marks\""
-clock=$(sqlite3 "$STORE" "SELECT (SELECT sum(seconds) FROM answers) = clock_seconds FROM exams")
+clock=$(store_query "SELECT (SELECT sum(seconds) FROM answers) = clock_seconds FROM exams")
 [[ "$clock" == 1 ]] || fail "the stored seconds per question do not add up to the exam's clock"
-wrong=$(sqlite3 "$STORE" "SELECT count(*) FROM answers WHERE marked <> correct")
+wrong=$(store_query "SELECT count(*) FROM answers WHERE marked <> correct")
 ((wrong == ${#WRONG[@]})) || fail "the store has $wrong wrong answers, the result file ${#WRONG[@]}"
 
 # --- 6: back, exit, the review window ---------------------------------------------------------
@@ -771,11 +918,7 @@ expect_closed "$REVIEW_TITLE"
 
 step "7: exit command"
 menu 5
-for _ in $(seq 100); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after the exit command"
+poll 10 program_ended || fail "the program still runs 10 s after the exit command"
 code=0
 wait "$APP_PID" || code=$?
 APP_PID=""
@@ -795,17 +938,23 @@ open_exam_window() {
   EXAM_H=$HEIGHT
 }
 
-# Sends the program signal $1 and waits up to 2 s for it to end; sets CODE to
+# A program built with the sanitizers ends more slowly (its leak check reads
+# the whole heap): up to 2 s on a busy machine of two cores, where the plain
+# build takes half a second.
+END_LIMIT=2
+[[ "$(ldd "$PROGRAM" 2>/dev/null)" == *libasan* ]] && END_LIMIT=10
+
+# Sends the program signal $1 and waits up to END_LIMIT s for it to end; sets CODE to
 # its exit code and ENDED_PID to its process id.
 end_by_signal() {
   local signalled
   ENDED_PID=$APP_PID
   signalled=$(now)
   kill -"$1" "$ENDED_PID"
-  while kill -0 "$ENDED_PID" 2>/dev/null && (($(now) - signalled < 2000000000)); do
+  while kill -0 "$ENDED_PID" 2>/dev/null && (($(now) - signalled < END_LIMIT * 1000000000)); do
     sleep 0.02
   done
-  kill -0 "$ENDED_PID" 2>/dev/null && fail "the program still runs 2 s after SIG$1"
+  kill -0 "$ENDED_PID" 2>/dev/null && fail "the program still runs $END_LIMIT s after SIG$1"
   CODE=0
   wait "$ENDED_PID" || CODE=$?
   APP_PID=""
@@ -824,7 +973,7 @@ end_by_signal TERM
 ((CODE == 0)) || fail "the program ended with exit code $CODE after SIGTERM"
 compgen -G "$TMPDIR/aitherodromos-$ENDED_PID-*" >/dev/null && fail "its private folder is left behind"
 cmp -s "$SESSION/before.dat" "$RESULT_FILE" || fail "the result file changed during the exam ended by SIGTERM"
-recorded=$(sqlite3 "$STORE" "SELECT count(*) FROM exams")
+recorded=$(store_query "SELECT count(*) FROM exams")
 ((recorded == 1)) || fail "the exam ended by SIGTERM was recorded ($recorded exams in the store)"
 
 # --- every screen of the exam window ended by SIGTERM and SIGKILL, then a new start ---------------
@@ -893,12 +1042,11 @@ move_main() {
   frame_of "$MAIN"
   before="$FX $FY"
   xdotool windowmove "$MAIN" "$x" "$y"
-  for _ in $(seq 50); do
-    frame_of "$MAIN"
-    [[ "$FX $FY" != "$before" ]] && return 0
-    sleep 0.05
-  done
-  fail "the main window did not move from $before to $x,$y"
+  poll 20 main_moved_from "$before" || fail "the main window did not move from $before to $x,$y"
+}
+main_moved_from() {
+  frame_of "$MAIN"
+  [[ "$FX $FY" != "$1" ]]
 }
 
 step "placement after moving the main window"
@@ -935,10 +1083,8 @@ step "window manager started after the program"
 kill "$WM_PID"
 wait "$WM_PID" 2>/dev/null || true
 WM_PID=""
-for _ in $(seq 50); do
-  wm_running || break
-  sleep 0.1
-done
+wm_gone() { ! wm_running; }
+wait_for 20 "$WM still announces itself after it ended" wm_gone
 start_program
 expect_window "$MAIN_TITLE"
 MAIN=$W
@@ -970,78 +1116,76 @@ mkdir -p "$BARE"
 cp -r "$WORK/Images" "$BARE/Images"
 rm -f "$BARE"/Images/*.jpg
 open_exam_window "$BARE"
-# Sets REPORT to the program's error report when one is shown within $1
-# twentieths of a second (10 unless given).
-find_report() {
-  local line
+# Sets REPORT to the program's error report, shown or not yet: it is made
+# before the exam window draws the question whose picture failed.
+report_made() {
+  local w
   REPORT=""
-  for _ in $(seq "${1:-10}"); do
-    while read -r line; do
-      [[ "${line#* }" == "Αιθεροδρόμος" ]] && REPORT=${line%% *}
-    done < <(windows_of "$APP_PID")
-    [[ -n "$REPORT" ]] && return 0
-    sleep 0.05
+  for w in $(xdotool search --pid "$APP_PID" 2>/dev/null); do
+    [[ "$(caption "$w")" == "Αιθεροδρόμος" ]] && REPORT=$w && return 0
   done
+  return 1
 }
+report_shown() { [[ $'\n'"$(windows_of "$APP_PID")" == *$'\n'"$REPORT "* ]]; }
+close_report() {
+  wait_for 30 "the error report is made but not shown" report_shown
+  key "$REPORT" Return
+  expect_closed "Αιθεροδρόμος"
+}
+# After a click on the exam window's button: a report, or a question with
+# another number line than number-line.png.
+next_or_report() {
+  report_made || looks_unlike 0.01 "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}"
+}
+exam_or_report() { report_made || buttons_shown btnNext; }
 # A report at the first question leaves the start screen as it was (no exam
 # begins); a new paper is drawn until a report comes during an exam.
 for _ in $(seq 5); do
   press btnStartKat1
-  find_report 40
+  wait_for 30 "neither the exam screen nor an error report after the start" exam_or_report
   if [[ -n "$REPORT" ]]; then
-    key "$REPORT" Return
-    expect_closed "Αιθεροδρόμος"
+    close_report
     expect_buttons "start screen after a report at the first question" "${START_BUTTONS[@]}"
     REPORT=""
     continue
   fi
   for _ in $(seq 60); do
+    convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
     press btnNext
-    find_report
-    [[ -n "$REPORT" ]] && break 2
+    wait_for 30 "neither the next question nor an error report after \"next\"" next_or_report
+    # Drawn after the report was made, if there is one.
+    report_made && break 2
   done
 done
 [[ -n "$REPORT" ]] || fail "no error report within 60 questions without their pictures"
-sleep 0.5
+wait_for 30 "the error report is made but not shown" report_shown
 transient=$(xprop -id "$REPORT" WM_TRANSIENT_FOR | sed -n 's/^.*window id # //p')
 [[ -n "$transient" && $((transient)) == "$EXAM" ]] ||
   fail "the report is transient for ${transient:-no window}, not for the exam window $(printf '0x%x' "$EXAM")"
-order=$(stacking | grep -nxE "$MAIN|$EXAM|$REPORT" | tr '\n' ' ')
-main_at=$(stacking | grep -nx "$MAIN" | cut -d: -f1)
-exam_at=$(stacking | grep -nx "$EXAM" | cut -d: -f1)
-report_at=$(stacking | grep -nx "$REPORT" | cut -d: -f1)
-echo "   $WM stacks (bottom to top): main $main_at, exam $exam_at, report $report_at"
-((main_at < exam_at && exam_at < report_at)) ||
+# Main window, exam window, report from bottom to top, once the window manager
+# has stacked them.
+stacked() {
+  order=$(stacking | grep -nxE "$MAIN|$EXAM|$REPORT" | tr '\n' ' ')
+  main_at=$(stacking | grep -nx "$MAIN" | cut -d: -f1)
+  exam_at=$(stacking | grep -nx "$EXAM" | cut -d: -f1)
+  report_at=$(stacking | grep -nx "$REPORT" | cut -d: -f1)
+  [[ -n "$main_at" && -n "$exam_at" && -n "$report_at" ]] && ((main_at < exam_at && exam_at < report_at))
+}
+poll 20 stacked ||
   fail "the report is not in front of the exam window in front of the main window: positions $order(main $MAIN, exam $EXAM, report $REPORT)"
+echo "   $WM stacks (bottom to top): main $main_at, exam $exam_at, report $report_at"
 # Kept to look at: the whole screen with the report over the exam window.
 import -window root "$ARTIFACTS/report-during-exam.png" 2>/dev/null || true
-# The report and the windows the window manager put around it, up to the root.
-report_and_frames() {
-  local id=$REPORT parent
-  while [[ -n "$id" ]]; do
-    echo -n "$id "
-    parent=$(xwininfo -id "$id" -tree 2>/dev/null | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p')
-    [[ -z "$parent" || "$parent" == 0x0 || "$(xwininfo -id "$parent" 2>/dev/null)" == *"(the root window)"* ]] && break
-    id=$((parent))
-  done
-}
 # The report takes the clicks at its middle.
 frame_of "$REPORT"
 xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2))
-taken=""
-for _ in $(seq 30); do
-  eval "$(xdotool getmouselocation --shell)"
-  under=$WINDOW
-  if [[ " $(report_and_frames) " == *" $under "* ]]; then
-    taken=1
-    break
-  fi
-  sleep 0.1
-done
-[[ -n "$taken" ]] || fail "the window under the report's middle is $under ($(xwininfo -id "$under" 2>/dev/null |
+report_under_pointer() {
+  under=$(xdotool getmouselocation --shell | sed -n 's/^WINDOW=//p')
+  [[ " $(window_and_frames "$REPORT") " == *" $under "* ]]
+}
+poll 20 report_under_pointer || fail "the window under the report's middle is $under ($(xwininfo -id "$under" 2>/dev/null |
   sed -n 's/^xwininfo: Window id: //p')), not the report $REPORT"
-key "$REPORT" Return
-expect_closed "Αιθεροδρόμος"
+close_report
 # The exam goes on: the question shown once the report is gone is followed by
 # another one (closing any further report).
 expect_buttons "exam screen after the report" btnNext
@@ -1049,16 +1193,12 @@ convert "x:$EXAM" "${NUMBER_LINE[@]}" "$SESSION/number-line.png"
 advanced=""
 for _ in $(seq 5); do
   press btnNext
-  for _ in $(seq 5); do
-    if window_shown "Αιθεροδρόμος"; then
-      expect_window "Αιθεροδρόμος"
-      key "$W" Return
-      expect_closed "Αιθεροδρόμος"
-    fi
-    below "$(window_difference "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}")" 0.01 ||
-      { advanced=1 && break 2; }
-    sleep 0.1
-  done
+  wait_for 30 "neither the next question nor an error report after \"next\"" next_or_report
+  [[ -n "$REPORT" ]] && close_report
+  if looks_unlike 0.01 "$SESSION/number-line.png" "$EXAM" "${NUMBER_LINE[@]}"; then
+    advanced=1
+    break
+  fi
 done
 [[ -n "$advanced" ]] || fail "the exam does not go on after the report was closed"
 window_shown "$EXAM_TITLE" || fail "the exam window closed with the report"
@@ -1071,38 +1211,36 @@ start_program
 expect_window "$MAIN_TITLE"
 MAIN=$W
 practised() {
-  sqlite3 "$STORE" "SELECT count(*) FROM practice_answers p JOIN questions q ON q.id = p.question_id WHERE q.chapter = 2" 2>/dev/null || echo 0
+  sqlite3 -cmd '.timeout 2000' "$STORE" "SELECT count(*) FROM practice_answers p JOIN questions q ON q.id = p.question_id WHERE q.chapter = 2" 2>/dev/null || echo 0
 }
+practised_since() { (($(practised) - before >= $1)); }
 before=$(practised)
-# "Μελέτη" is the menu after "Αρχείο"; "Εξάσκηση…" is its second item.
-click "$MAIN" 20 $((TOOLBAR_TOP / 2))
-for _ in $(seq 50); do menu_open && break; sleep 0.1; done
-xdotool key --delay 120 Right Home Down Return
+# "Εξάσκηση…" is the second item of "Μελέτη".
+study_menu 2
 expect_window "Εξάσκηση"
 PRACTICE=$W
 expect_centred "$PRACTICE" practice
-# The chooser: the whole bank, only chapter 2 checked, all questions, ten of them.
+# The chooser: the whole bank, only chapter 2 checked, all questions, ten of
+# them; the window takes its keys in order, the round's after the start.
 key "$PRACTICE" Tab space Down Down space Down space Tab Tab Tab space
-sleep 0.5
+# Judged at once: the correct answer green as in the review window (the word
+# beside it is checked offscreen).
+judged() {
+  green=$(convert "x:$PRACTICE" -alpha off -depth 8 -format %c histogram:info:- |
+    awk '{ line = $0; gsub(/ /, "", line) } line ~ /\(0,128,0\)/ { sub(":", "", $1); n += $1 }
+      END { print n + 0 }')
+  ((green > 2000))
+}
 for i in $(seq 10); do
   key "$PRACTICE" 1 Return
-  sleep 0.2
   if ((i == 1)); then
-    # Judged at once: the correct answer green as in the review window (the
-    # word beside it is checked offscreen).
-    for _ in $(seq 15); do
-      green=$(convert "x:$PRACTICE" -alpha off -depth 8 -format %c histogram:info:- |
-        awk '{ line = $0; gsub(/ /, "", line) } line ~ /\(0,128,0\)/ { sub(":", "", $1); n += $1 }
-          END { print n + 0 }')
-      ((green > 2000)) && break
-      sleep 0.2
-    done
-    ((green > 2000)) || fail "no answer turned green when the first answer was judged ($green pixels)"
+    poll 20 judged || fail "no answer turned green when the first answer was judged ($green pixels)"
     keep "$PRACTICE" practice-verdict
   fi
   key "$PRACTICE" Return
 done
-sleep 0.5
+# Written as each answer is judged, or later when the store was busy.
+poll 30 practised_since 10 || true
 after=$(practised)
 ((after - before == 10)) || fail "$((after - before)) practice answers of chapter 2 in the store, not 10"
 key "$PRACTICE" Escape
@@ -1110,20 +1248,20 @@ expect_closed "Εξάσκηση"
 window_shown "$MAIN_TITLE" || fail "the main window closed with the practice window"
 
 # "Αναζήτηση…" is the third item of "Μελέτη"; "κεραια" typed without accents.
-click "$MAIN" 20 $((TOOLBAR_TOP / 2))
-for _ in $(seq 50); do menu_open && break; sleep 0.1; done
-xdotool key --delay 120 Right Home Down Down Return
+study_menu 3
 expect_window "Αναζήτηση"
 SEARCH=$W
 expect_centred "$SEARCH" search
-convert "x:$SEARCH" "$SESSION/search-empty.png"
-xdotool type --delay 60 "κεραια"
-sleep 0.5
+wait_drawn "$SEARCH" "$SESSION/search-empty.png" "the search window is not drawn"
+type_into "$SEARCH" "κεραια"
 # The demo bank has many questions about the antenna: the list and the first
 # question fill the window (what they say is checked offscreen).
-below "$(window_difference "$SESSION/search-empty.png" "$SEARCH")" 0.02 &&
+poll 20 looks_unlike 0.02 "$SESSION/search-empty.png" "$SEARCH" ||
   fail "the search window shows nothing after \"κεραια\" was typed"
-keep "$SEARCH" search
+if [[ -n "$SCREENSHOTS" ]]; then
+  wait_drawn "$SEARCH" "$SESSION/search.png" "the search window is not drawn after \"κεραια\" was typed"
+  keep "$SEARCH" search
+fi
 key "$SEARCH" Escape
 expect_closed "Αναζήτηση"
 end_by_signal TERM
@@ -1135,31 +1273,20 @@ step "progress window from the menu Μελέτη"
 start_program
 expect_window "$MAIN_TITLE"
 MAIN=$W
-# "Μελέτη" follows "Αρχείο": open "Αρχείο", step right to it, take its first item.
-opened=""
-click "$MAIN" 20 $((TOOLBAR_TOP / 2))
-for _ in $(seq 50); do
-  menu_open && opened=1 && break
-  sleep 0.1
-done
-[[ -n "$opened" ]] || fail "the menu \"Αρχείο\" does not open"
-xdotool key --delay 120 Right Home Return
+# "Η πρόοδός μου" is the first item of "Μελέτη".
+study_menu 1
 PROGRESS_TITLE="Η πρόοδός μου"
 expect_window "$PROGRESS_TITLE"
 PROGRESS=$W
 expect_centred "$PROGRESS" progress
 [[ "$(xprop -id "$PROGRESS" WM_TRANSIENT_FOR 2>/dev/null)" == *"window id"* ]] ||
   fail "the progress window is not transient for the main window"
-sleep 0.5
+wait_drawn "$PROGRESS" "$SESSION/progress.png" "the progress window is not drawn"
 keep "$PROGRESS" progress-window
 key "$PROGRESS" Escape
 expect_closed "$PROGRESS_TITLE"
 menu 5
-for _ in $(seq 100); do
-  kill -0 "$APP_PID" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "the program still runs 10 s after the exit command"
+poll 10 program_ended || fail "the program still runs 10 s after the exit command"
 wait "$APP_PID" || fail "the program ended with exit code $? after the progress window"
 APP_PID=""
 
