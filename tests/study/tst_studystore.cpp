@@ -260,7 +260,7 @@ private slots:
             }
         }
         QVERIFY(ProgressStore(path()).database().isValid());
-        QCOMPARE(scalar("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(scalar("PRAGMA user_version").toInt(), ProgressStore::kFormatVersion);
         QCOMPARE(scalar("SELECT count(*) FROM boxes").toInt(), int(expected.size()));
         for (const RecordedQuestion& q : pool.questions) {
             const auto want = expected.value(q.erotisiAA, {0, QDateTime()});
