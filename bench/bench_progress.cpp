@@ -12,9 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -138,44 +140,121 @@ BENCHMARK(BM_FirstRecordOfARun)->Unit(benchmark::kMillisecond)->Repetitions(10);
 // window's thread, and the report's index. Arg 0: the store as a first-format
 // program left it, without that index, which the opening then builds; arg 1:
 // with it, so the migration alone.
-void BM_OpenVersion1Store(benchmark::State& state)
+// The store as a first-format program left it; withIndex: with the report's index.
+QString makeVersion1Store(const QString& original, bool withIndex)
 {
-    QTemporaryDir dir;
-    const QString original = dir.filePath("v1.db");
     if (const QString error = generateStore(original, generatedBank(400), 1000, 100);
-        !error.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
+        !error.isEmpty())
+        return error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "v1");
         db.setDatabaseName(original);
         db.open();
         QSqlQuery q(db);
+        // What the later formats added goes, the exams' identities too: a
+        // store that kept them would fail the migration and be only read.
         for (const char* sql :
              {"DROP TABLE practice_answers", "DROP TABLE boxes", "DROP TABLE bookmarks",
-              "PRAGMA user_version = 1", "PRAGMA wal_checkpoint(TRUNCATE)"})
-            q.exec(QString::fromLatin1(sql));
-        if (state.range(0) == 0)
+              "DROP INDEX exams_by_uuid", "ALTER TABLE exams DROP COLUMN uuid",
+              "PRAGMA user_version = 1", "PRAGMA wal_checkpoint(TRUNCATE)"}) {
+            if (!q.exec(QString::fromLatin1(sql)))
+                return q.lastError().text();
+        }
+        if (!withIndex)
             q.exec(QStringLiteral("DROP INDEX answers_by_question_figures"));
         q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    return {};
+}
+
+// Fresh copies of a first-format store, each opened by a store of its own.
+struct Version1Copies
+{
+    QTemporaryDir dir;
+    QString original = dir.filePath("v1.db");
+    bool made = false;
     int copy = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
+
+    // Stops the benchmark with the reason when the store cannot be made.
+    Version1Copies(benchmark::State& state, bool withIndex)
+    {
+        const QString error = makeVersion1Store(original, withIndex);
+        made = error.isEmpty();
+        if (!made)
+            state.SkipWithError(qPrintable(error));
+    }
+    std::unique_ptr<ProgressStore> next()
+    {
         const QString path = dir.filePath(QStringLiteral("Proodos%1.db").arg(++copy));
         QFile::copy(original, path);
-        auto store = std::make_unique<ProgressStore>(path);
+        return std::make_unique<ProgressStore>(path);
+    }
+};
+
+void BM_OpenVersion1Store(benchmark::State& state)
+{
+    Version1Copies v1(state, state.range(0) == 1);
+    if (!v1.made)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = v1.next();
         state.ResumeTiming();
-        if (!store->database().isValid() || store->isReadOnly())
+        if (!store->database().isValid() || store->isReadOnly()) {
             state.SkipWithError("not migrated");
+            break;
+        }
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_OpenVersion1Store)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// The longest the opening thread goes without an event-loop turn while a
+// first-format store (without the report's index) is opened: a 5 ms timer
+// notes the largest interval between its ticks, the opening's start and end
+// counting as ticks. The window's stall; the goal is under 100 ms.
+void BM_OpenVersion1StoreLongestStall(benchmark::State& state)
+{
+    Version1Copies v1(state, false);
+    if (!v1.made)
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = v1.next();
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        qint64 widest = 0;
+        const auto tick = [&] {
+            const qint64 now = clock.nsecsElapsed();
+            widest = std::max(widest, now - lastTick);
+            lastTick = now;
+        };
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker, &QTimer::timeout, tick);
+        ticker.start(5);
+        state.ResumeTiming();
+        clock.start();
+        const bool migrated = store->database().isValid() && !store->isReadOnly();
+        tick();
+        if (!migrated) {
+            state.SkipWithError("not migrated");
+            break;
+        }
+        state.PauseTiming();
+        ticker.stop();
+        state.counters["stall_ms"] = static_cast<double>(widest) / 1e6;
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenVersion1StoreLongestStall)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(10);
 
 // Every question of the bank, read at the first need of a study window.
 void BM_BankCatalogue(benchmark::State& state)

@@ -5,14 +5,19 @@
 #include "progress/QuestionVersion.h"
 #include "questionbank/DataPaths.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -222,7 +227,8 @@ QString recordsInWords(const std::vector<StoreRecord>& records)
         parts << (bookmarks == 1 ? QStringLiteral("1 αλλαγή σελιδοδείκτη")
                                  : QStringLiteral("%1 αλλαγές σελιδοδεικτών").arg(bookmarks));
     const QString last = parts.takeLast();
-    return parts.isEmpty() ? last : parts.join(QStringLiteral(", ")) + QStringLiteral(" και ") + last;
+    return parts.isEmpty() ? last
+                           : parts.join(QStringLiteral(", ")) + QStringLiteral(" και ") + last;
 }
 
 // Fills the boxes from the answers of the exams already kept.
@@ -348,10 +354,74 @@ ProgressStore::Attempt ProgressStore::classify(const QSqlError& error)
     }
 }
 
+namespace {
+
+enum class MigrationEnd
+{
+    Done,
+    Failed, // error says why; rolled back
+    Newer,  // another copy has taken it past this format meanwhile
+};
+
+// Brings the store on db to kFormatVersion in one transaction.
+MigrationEnd migrateOn(const QSqlDatabase& db, QSqlError* error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        *error = query.lastError();
+        return MigrationEnd::Failed;
+    }
+    const auto fail = [&](const QSqlError& e) {
+        *error = e;
+        query.finish();
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return MigrationEnd::Failed;
+    };
+    // Another copy may have migrated the store since it was read.
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        return fail(query.lastError());
+    int version = query.value(0).toInt();
+    query.finish();
+    if (version >= ProgressStore::kFormatVersion) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return version == ProgressStore::kFormatVersion ? MigrationEnd::Done : MigrationEnd::Newer;
+    }
+    for (; version < static_cast<int>(kMigrations.size()); ++version) {
+        for (const char* statement : kMigrations[static_cast<size_t>(version)]) {
+            if (!query.exec(QString::fromLatin1(statement)))
+                return fail(query.lastError());
+        }
+        if (version == 1) {
+            QSqlError e;
+            if (!fillBoxesFromExams(db, &e))
+                return fail(e);
+        }
+    }
+    QSqlError e;
+    if (version == 2 && !addRecordIdentities(db, &e))
+        return fail(e);
+    if (!query.exec(
+            QStringLiteral("PRAGMA user_version = %1").arg(ProgressStore::kFormatVersion)) ||
+        !query.exec(QStringLiteral("COMMIT")))
+        return fail(query.lastError());
+    return MigrationEnd::Done;
+}
+
+void addReportIndexes(const QSqlDatabase& db)
+{
+    for (const char* statement : reportIndexSql())
+        QSqlQuery(db).exec(QString::fromLatin1(statement));
+}
+
+} // namespace
+
 ProgressStore::Attempt ProgressStore::openForWriting()
 {
     if (m_mode == Mode::Writable)
         return Attempt::Done;
+    // Reached from a timer while this opening migrates: one opening at a time.
+    if (m_migrating)
+        return Attempt::Busy;
     if (m_newerVersion)
         return Attempt::Refused;
     resolvedPath();
@@ -405,7 +475,7 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     if (!query.exec(QStringLiteral("PRAGMA foreign_keys = ON")))
         return fail(query.lastError());
     if (version < kFormatVersion) {
-        const Attempt migrated = migrate();
+        const Attempt migrated = migrate(version);
         if (migrated != Attempt::Done) {
             closeConnection();
             return migrated;
@@ -414,52 +484,73 @@ ProgressStore::Attempt ProgressStore::openForWriting()
     // The indexes the progress window reads by; they change no meaning, so a
     // store of this version that lacks them (an earlier release's) gets them
     // here, and one that cannot take them now is only read more slowly.
-    for (const char* statement : reportIndexSql())
-        QSqlQuery(connection()).exec(QString::fromLatin1(statement));
+    addReportIndexes(connection());
     m_mode = Mode::Writable;
     queueKeptFiles();
     return Attempt::Done;
 }
 
-ProgressStore::Attempt ProgressStore::migrate()
+ProgressStore::Attempt ProgressStore::migrate(int version)
 {
-    QSqlDatabase db = connection();
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return classify(query.lastError());
-    const auto fail = [&](const QSqlError& e) {
-        const Attempt attempt = classify(e);
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return attempt;
-    };
-    // Another copy may have migrated the store since it was read.
-    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        return fail(query.lastError());
-    int version = query.value(0).toInt();
-    query.finish();
-    if (version >= kFormatVersion) {
-        // Another copy got there first; a newer one is seen at the next attempt.
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return version == kFormatVersion ? Attempt::Done : Attempt::Busy;
-    }
-    for (; version < static_cast<int>(kMigrations.size()); ++version) {
-        for (const char* statement : kMigrations[static_cast<size_t>(version)]) {
-            if (!query.exec(QString::fromLatin1(statement)))
-                return fail(query.lastError());
-        }
-        if (version == 1) {
-            QSqlError error;
-            if (!fillBoxesFromExams(db, &error))
-                return fail(error);
-        }
-    }
     QSqlError error;
-    if (version == 2 && !addRecordIdentities(db, &error))
-        return fail(error);
-    if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kFormatVersion)) ||
-        !query.exec(QStringLiteral("COMMIT")))
-        return fail(query.lastError());
-    return Attempt::Done;
+    MigrationEnd end = MigrationEnd::Done;
+    if (version == 0) {
+        // A new store: a few tables, nothing worth a thread.
+        end = migrateOn(connection(), &error);
+    } else {
+        // Exams to replay (a thousand take over 0.1 s): on a connection of a
+        // worker's own, while this thread goes on painting its windows.
+        const QString name = m_connectionName + QStringLiteral("-migration");
+        const QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
+        const QString path = m_path;
+        std::unique_ptr<QThread> worker(QThread::create([&end, &error, name, options, path] {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                db.setConnectOptions(options);
+                db.setDatabaseName(path);
+                if (!db.open()) {
+                    error = db.lastError();
+                    end = MigrationEnd::Failed;
+                } else if (QSqlQuery keys(db);
+                           !keys.exec(QStringLiteral("PRAGMA foreign_keys = ON"))) {
+                    error = keys.lastError();
+                    end = MigrationEnd::Failed;
+                } else {
+                    end = migrateOn(db, &error);
+                    if (end == MigrationEnd::Done)
+                        addReportIndexes(db);
+                }
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        m_migrating = true;
+        QEventLoop loop;
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        // Input waits; timers and painting go on. What they record meanwhile
+        // waits in line (m_migrating).
+        if (QCoreApplication::instance() != nullptr)
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        // Also when the application quit the loop early.
+        worker->wait();
+        m_migrating = false;
+        if (m_queuedWhileMigrating) {
+            m_queuedWhileMigrating = false;
+            // Written by the drain that opened the store, else by the timer.
+            m_retry.start(0);
+        }
+    }
+    switch (end) {
+    case MigrationEnd::Done:
+        return Attempt::Done;
+    case MigrationEnd::Newer:
+        // Seen as newer at the next attempt.
+        return Attempt::Busy;
+    case MigrationEnd::Failed:
+        break;
+    }
+    return classify(error);
 }
 
 bool ProgressStore::openForReading()
@@ -492,7 +583,8 @@ bool ProgressStore::openForReading()
 
 QSqlDatabase ProgressStore::database(NewerVersionTold told)
 {
-    if (m_mode != Mode::Closed)
+    // While a migration runs, its store as it was before, as a first-format one is read.
+    if (m_mode != Mode::Closed || m_migrating)
         return connection();
     resolvedPath();
     if (!QFileInfo::exists(m_path)) {
@@ -649,8 +741,7 @@ ProgressStore::writeTransaction(const std::function<void(WriteStatements&)>& row
     return Attempt::Done;
 }
 
-template <typename Record>
-void ProgressStore::recordRows(WriteStatements& w, const Record& record)
+template <typename Record> void ProgressStore::recordRows(WriteStatements& w, const Record& record)
 {
     if (const auto* exam = std::get_if<ExamRecord>(&record))
         examRows(w, *exam);
@@ -739,7 +830,7 @@ ProgressStore::Attempt ProgressStore::writeWaiting(const Waiting& item)
 bool ProgressStore::setBookmark(int erotisiAA, bool on)
 {
     m_pending.emplace_back(BookmarkRecord{erotisiAA, on, QDateTime::currentDateTimeUtc()});
-    if (m_retry.isActive())
+    if (waitsItsTurn())
         return true;
     return drain() != Outcome::NotStored;
 }
@@ -895,7 +986,8 @@ ProgressStore::Attempt ProgressStore::writeFirstPending()
     for (int round = 0;; ++round) {
         Attempt attempt = openForWriting();
         // Read the front only now: the opening puts kept files before it.
-        if (attempt == Attempt::Done)
+        // Empty when what waited was kept in a file during a migration's wait.
+        if (attempt == Attempt::Done && !m_pending.empty())
             attempt = writeWaiting(m_pending.front());
         if (attempt != Attempt::Damaged)
             return attempt;
@@ -918,7 +1010,8 @@ ProgressStore::Outcome ProgressStore::drain()
     while (!m_pending.empty()) {
         switch (writeFirstPending()) {
         case Attempt::Done:
-            m_pending.pop_front();
+            if (!m_pending.empty())
+                m_pending.pop_front();
             break;
         case Attempt::Busy:
             if (m_waitingSinceMs < 0)
@@ -979,7 +1072,7 @@ ProgressStore::Outcome ProgressStore::drain()
 ProgressStore::Outcome ProgressStore::recordPractice(const PracticeRecord& answer)
 {
     m_pending.emplace_back(answer);
-    if (m_retry.isActive())
+    if (waitsItsTurn())
         return Outcome::Pending;
     return drain();
 }
@@ -987,14 +1080,24 @@ ProgressStore::Outcome ProgressStore::recordPractice(const PracticeRecord& answe
 ProgressStore::Outcome ProgressStore::record(const ExamRecord& exam)
 {
     m_pending.emplace_back(exam);
-    // With exams waiting already, the store is busy: this one waits its turn.
-    if (m_retry.isActive())
+    if (waitsItsTurn())
         return Outcome::Pending;
     return drain();
 }
 
+bool ProgressStore::waitsItsTurn()
+{
+    // With records waiting already, the store is busy: this one waits its turn.
+    if (m_retry.isActive())
+        return true;
+    m_queuedWhileMigrating = m_queuedWhileMigrating || m_migrating;
+    return m_migrating;
+}
+
 void ProgressStore::retryPending()
 {
+    if (waitsItsTurn())
+        return;
     setBusyTimeout(kRetryBusyTimeoutMs);
     const Outcome outcome = drain();
     setBusyTimeout(kBusyTimeoutMs);

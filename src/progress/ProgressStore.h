@@ -161,8 +161,9 @@ private:
     void closeConnection();
     Attempt classify(const QSqlError& error);
     Attempt openForWriting();
-    // Brings the store to kFormatVersion in one transaction.
-    Attempt migrate();
+    // Brings the store from version to kFormatVersion in one transaction; a
+    // store with exams on a worker thread, this one handling events but input.
+    Attempt migrate(int version);
     bool openForReading();
     // One write transaction: the rows, then COMMIT, or ROLLBACK on a failure.
     Attempt writeTransaction(const std::function<void(WriteStatements&)>& rows);
@@ -184,6 +185,9 @@ private:
     Attempt writeFirstPending();
     Outcome drain();
     void retryPending();
+    // True when a new record is to wait in line: others wait already, or a
+    // migration is running.
+    bool waitsItsTurn();
     bool moveAside();
     // A file that does not begin as every SQLite file does is not handed to
     // SQLite: it would take the -wal and -shm files beside it for its own and
@@ -209,6 +213,8 @@ private:
     QHash<QString, qint64> m_questionRows;
     std::deque<Waiting> m_pending;
     bool m_keptFilesQueued = false;
+    bool m_migrating = false;
+    bool m_queuedWhileMigrating = false;
     QTimer m_retry;
     int m_retryDelayMs = kFirstRetryMs;
     int m_busyTimeoutMs = kBusyTimeoutMs;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -334,6 +335,100 @@ private slots:
                                        athens),
                      row.constData());
         }
+    }
+
+    // Every table and index of the store at path and every row but the
+    // exams' identities and the bookmarks' times, times as instants, in a fixed order: two stores
+    // compare as lists.
+    QStringList contents(const QString& at)
+    {
+        QStringList rows;
+        const QString name = QStringLiteral("dump%1").arg(++m_readers);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
+            db.setDatabaseName(at);
+            if (!db.open())
+                return {db.lastError().text()};
+            QSqlQuery q(db);
+            for (const char* sql :
+                 {"SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name",
+                  "SELECT * FROM questions ORDER BY id",
+                  "SELECT id, datetime(started), datetime(ended), exam_type, question_count, "
+                  "correct, percentage, passed, clock_seconds, ended_by FROM exams ORDER BY id",
+                  "SELECT * FROM answers ORDER BY exam_id, position",
+                  "SELECT question_id, box, datetime(last_answered) FROM boxes "
+                  "ORDER BY question_id",
+                  "SELECT * FROM practice_answers ORDER BY id",
+                  "SELECT bank_id FROM bookmarks ORDER BY bank_id", "PRAGMA user_version"}) {
+                if (!q.exec(QString::fromLatin1(sql)))
+                    rows << q.lastError().text();
+                while (q.next()) {
+                    QStringList row;
+                    for (int i = 0; i < q.record().count(); ++i)
+                        row << q.value(i).toString();
+                    rows << row.join(u'|');
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return rows;
+    }
+
+    void migrationLetsEventsThrough_data()
+    {
+        QTest::addColumn<bool>("byRecording"); // the opening: by record(), else by database()
+        QTest::addRow("opened to read") << false;
+        QTest::addRow("opened to record") << true;
+    }
+
+    // A first-format store is migrated while the opening thread handles its
+    // events: a call queued before the opening runs during it, and what it
+    // records and bookmarks waits for the migration and is then written. The
+    // migrated store is what recording the same exams in this format gives.
+    void migrationLetsEventsThrough()
+    {
+        QFETCH(bool, byRecording);
+        const std::vector<ExamRecord> exams = {sampleExam(20, 0), sampleExam(20, 1),
+                                               sampleExam(20, 2)};
+        const ExamRecord opening = sampleExam(20, 3);
+        const ExamRecord during = sampleExam(20, 4);
+        const QString direct = m_work->filePath("direct.db");
+        {
+            ProgressStore store(direct);
+            for (const ExamRecord& e : exams)
+                QCOMPARE(store.record(e), ProgressStore::Outcome::Stored);
+            if (byRecording)
+                QCOMPARE(store.record(opening), ProgressStore::Outcome::Stored);
+            QCOMPARE(store.record(during), ProgressStore::Outcome::Stored);
+            QVERIFY(store.setBookmark(7, true));
+        }
+        makeVersion1Store(exams);
+
+        ProgressStore store(path());
+        bool ran = false;
+        ProgressStore::Outcome duringOutcome = ProgressStore::Outcome::NotStored;
+        bool bookmarked = false;
+        QMetaObject::invokeMethod(
+            &store,
+            [&] {
+                ran = true;
+                duringOutcome = store.record(during);
+                bookmarked = store.setBookmark(7, true);
+            },
+            Qt::QueuedConnection);
+        if (byRecording)
+            QCOMPARE(store.record(opening), ProgressStore::Outcome::Stored);
+        else
+            QVERIFY(store.database().isValid());
+        QVERIFY(ran);
+        QCOMPARE(duringOutcome, ProgressStore::Outcome::Pending);
+        QVERIFY(bookmarked);
+        QVERIFY(!store.isReadOnly());
+        QTRY_COMPARE_WITH_TIMEOUT(store.pendingCount(), 0, 30000);
+        QVERIFY(store.notices().texts().isEmpty());
+        store.finishWaiting();
+
+        QCOMPARE(contents(path()), contents(direct));
     }
 
     // A migration that fails leaves the first format as it was: one transaction.
