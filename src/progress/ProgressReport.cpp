@@ -15,11 +15,6 @@
 
 namespace {
 
-const std::vector<const char*> kReportIndexes = {
-    "CREATE INDEX IF NOT EXISTS answers_by_question_figures"
-    " ON answers (question_id, marked, correct, seconds, times_shown)",
-};
-
 ExamRecord::End endFromName(const QString& name)
 {
     if (name == QLatin1String("clock"))
@@ -268,11 +263,6 @@ QString reportChaptersSql(const QString& ids)
                           " WHERE exam_id IN (%3) AND %2) a"
                           " JOIN questions q ON q.id = a.question_id GROUP BY a.exam_id, q.chapter")
         .arg(QLatin1String(kAnsweredRightSql), QLatin1String(kShownSql), ids);
-}
-
-const std::vector<const char*>& reportIndexSql()
-{
-    return kReportIndexes;
 }
 
 ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank)

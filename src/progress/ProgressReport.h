@@ -15,7 +15,7 @@ struct BankQuestion;
 // What "Η πρόοδός μου" shows, read from the progress store as plain values:
 // no widget, so that the window only lays them out and the figures are
 // tested without one. Every query runs on the store's keys and indexes
-// (reportIndexSql()), so that a store of a thousand exams reads in a few
+// (made by the store's schema, StoreSchema.h), so that a store of a thousand exams reads in a few
 // milliseconds.
 
 // The exam clock's limit; the time left at a completed exam's end is counted from it.
@@ -155,6 +155,3 @@ struct StoredQuestion
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
                                                  const std::vector<BankQuestion>* bank);
 
-// The indexes the report's queries rely on: part of a new store and created
-// on opening when missing.
-const std::vector<const char*>& reportIndexSql();

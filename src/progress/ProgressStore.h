@@ -30,6 +30,11 @@ inline constexpr char16_t kProgressStoreTail[] = u"\\Images\\Proodos.db";
 // a dated name and a new one started; a busy one is never moved. What a busy
 // store has still not taken when the program ends is kept beside it in a
 // file (PendingFile.h) that the next opening moves in.
+//
+// The one object the program talks to, in parts: the schema and migrations
+// (StoreSchema.h), the writing of records (ProgressStoreWriting.cpp), the
+// queue and the kept file (ProgressStoreQueue.cpp), the opening, notices and
+// damaged files (ProgressStore.cpp).
 class ProgressStore : public QObject
 {
     Q_OBJECT
@@ -153,6 +158,8 @@ private:
         Refused, // newer format: read-only, the user has been told
     };
 
+    // The opening and the damaged file (ProgressStore.cpp; the tables and
+    // migrations are StoreSchema.h).
     QString resolvedPath();
     QSqlDatabase connection() const;
     // Opens the file with the driver's options, as a URI with uriQuery when
@@ -165,6 +172,7 @@ private:
     // store with exams on a worker thread, this one handling events but input.
     Attempt migrate(int version);
     bool openForReading();
+    // The writing of records (ProgressStoreWriting.cpp).
     // One write transaction: the rows, then COMMIT, or ROLLBACK on a failure.
     Attempt writeTransaction(const std::function<void(WriteStatements&)>& rows);
     // A StoreRecord or a Waiting other than a KeptFile.
@@ -173,6 +181,8 @@ private:
     void practiceRows(WriteStatements& w, const PracticeRecord& answer);
     void bookmarkRows(WriteStatements& w, const BookmarkRecord& bookmark);
     Attempt writeWaiting(const Waiting& item);
+    // The queue that retries a busy store, and the file kept at exit
+    // (ProgressStoreQueue.cpp).
     // Puts the files kept by earlier runs first in line, once per store;
     // sets aside those that are not files of ours.
     void queueKeptFiles();
@@ -188,6 +198,7 @@ private:
     // True when a new record is to wait in line: others wait already, or a
     // migration is running.
     bool waitsItsTurn();
+    // A damaged store moved aside, and the rest of the opening (ProgressStore.cpp).
     bool moveAside();
     // A file that does not begin as every SQLite file does is not handed to
     // SQLite: it would take the -wal and -shm files beside it for its own and

@@ -4,11 +4,6 @@
 
 namespace repetition {
 
-int nextBox(int box, bool right)
-{
-    return right ? std::clamp(box + 1, 1, kMaxBox) : 1;
-}
-
 int intervalDays(int box)
 {
     static constexpr int kDays[kMaxBox + 1] = {0, 0, 1, 3, 7, 14};

@@ -1,20 +1,16 @@
 #pragma once
 
+#include "progress/BoxRule.h"
+
 #include <QDateTime>
 #include <QTimeZone>
 
-// The repetition boxes. A question is in box 0 until it is first answered;
-// a wrong answer puts it in box 1, a right one moves it up one box, up to
-// kMaxBox. It is due again once its box's interval has passed, counted in
-// calendar days of the candidate's time zone, so that a question answered
-// late in the evening is due the next morning and not at the same hour.
+// The due dates of the repetition boxes; the rule that moves a box is the
+// store's (progress/BoxRule.h). A question is due again once its box's
+// interval has passed, counted in calendar days of the candidate's time zone,
+// so that a question answered late in the evening is due the next morning
+// and not at the same hour.
 namespace repetition {
-
-inline constexpr int kMaxBox = 5;
-
-// The box after an answer; an unanswered question moves nothing, so there
-// is no call for it.
-int nextBox(int box, bool right);
 
 // Days a question of box 1 to kMaxBox waits: 0, 1, 3, 7, 14. Box 0 has none.
 int intervalDays(int box);

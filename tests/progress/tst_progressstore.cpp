@@ -1,8 +1,8 @@
 #include "SampleExam.h"
 #include "progress/PendingFile.h"
 #include "progress/ProgressStore.h"
+#include "progress/BoxRule.h"
 #include "progress/QuestionVersion.h"
-#include "study/Repetition.h"
 #include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 
@@ -799,8 +799,8 @@ private slots:
     }
 
     // Two copies answering the same questions in practice at once: each
-    // answer's box move is one statement in its transaction, so the boxes are
-    // a replay of every answer in the order the store took them.
+    // answer's box is read and moved by the rule inside its transaction, so
+    // the boxes are a replay of every answer in the order the store took them.
     void twoCopiesPractisingAtOnceMoveEveryBox()
     {
         runProbesAtOnce(
