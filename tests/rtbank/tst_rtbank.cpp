@@ -1588,7 +1588,12 @@ private slots:
 
         tool.start(QStringLiteral(RTBANK_EXECUTABLE), {QStringLiteral("--help")});
         QVERIFY(tool.waitForFinished(60000));
-        QCOMPARE(tool.exitCode(), int(RtbankOk));
+        // Once seen exiting with 1 under the sanitizers: say what it wrote.
+        const QByteArray helpErrors = tool.readAllStandardError();
+        QVERIFY2(tool.exitCode() == int(RtbankOk),
+                 qPrintable(QStringLiteral("exit code %1: %2")
+                                .arg(tool.exitCode())
+                                .arg(QString::fromUtf8(helpErrors))));
         QVERIFY(
             QString::fromUtf8(tool.readAllStandardOutput()).contains(QStringLiteral("Εντολές:")));
     }
