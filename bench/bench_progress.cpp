@@ -33,7 +33,7 @@ std::unique_ptr<BankCatalogue> catalogue;
 // changes every text, which makes each question a version the store has not seen.
 ExamRecord demoExam(std::mt19937& generator, int edition = 0)
 {
-    const std::vector<BankQuestion>& all = catalogue->questions();
+    const std::vector<Question>& all = catalogue->questions();
     std::vector<size_t> order(all.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -42,7 +42,7 @@ ExamRecord demoExam(std::mt19937& generator, int edition = 0)
     exam.started = QDateTime(QDate(2026, 11, 2), QTime(9, 30), QTimeZone::utc());
     exam.examType = 1;
     for (int position = 1; position <= 100; ++position) {
-        const BankQuestion& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
+        const Question& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
         RecordedQuestion q;
         q.position = position;
         q.erotisiAA = b.erotisiAA;

@@ -30,7 +30,7 @@ QString storeOf(const benchmark::State& state)
 {
     return storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(state.range(0)));
 }
-const std::vector<BankQuestion> generated = generatedBank(400);
+const std::vector<Question> generated = generatedBank(400);
 
 void BM_ProgressReportQueries(benchmark::State& state)
 {
@@ -57,8 +57,7 @@ void BM_ProgressWindowFill(benchmark::State& state)
 // Constructed, read, shown and painted whole: what the candidate waits for
 // after choosing the menu item, the store's opening included (the first
 // opening of a run; later ones find it open).
-void openAndPaint(benchmark::State& state,
-                  const std::function<std::vector<BankQuestion>()>& questions)
+void openAndPaint(benchmark::State& state, const std::function<std::vector<Question>()>& questions)
 {
     for (auto _ : state) {
         ProgressStore store(storeOf(state));

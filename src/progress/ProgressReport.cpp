@@ -120,7 +120,7 @@ bool readChapterShares(QSqlQuery& query, ProgressReport& report)
     return true;
 }
 
-bool readQuestionFigures(QSqlQuery& query, const std::vector<BankQuestion>* bank,
+bool readQuestionFigures(QSqlQuery& query, const std::vector<Question>* bank,
                          ProgressReport& report)
 {
     struct Version
@@ -212,12 +212,11 @@ bool readQuestionFigures(QSqlQuery& query, const std::vector<BankQuestion>* bank
 
     if (bank) {
         std::map<int, ChapterSeen> seen;
-        for (const BankQuestion& q : *bank) {
-            ChapterSeen& chapter = seen[q.kefalaio];
-            chapter.chapter = q.kefalaio;
+        for (const Question& q : *bank) {
+            ChapterSeen& chapter = seen[q.chapter];
+            chapter.chapter = q.chapter;
             ++chapter.bankSize;
-            const QString key = QString::number(q.erotisiAA) + QLatin1Char(' ') +
-                                questionVersionHash(q.erotisi, q.apantiseis, q.sosto);
+            const QString key = QString::number(q.id) + QLatin1Char(' ') + questionVersionHash(q);
             if (seenVersions.remove(key))
                 ++chapter.seen;
         }
@@ -265,7 +264,7 @@ QString reportChaptersSql(const QString& ids)
         .arg(QLatin1String(kAnsweredRightSql), QLatin1String(kShownSql), ids);
 }
 
-ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank)
+ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank)
 {
     ProgressReport report;
     QSqlQuery query(db);
@@ -300,7 +299,7 @@ ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Bank
 }
 
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
-                                                 const std::vector<BankQuestion>* bank)
+                                                 const std::vector<Question>* bank)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -311,21 +310,18 @@ std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 
         return std::nullopt;
     StoredQuestion q;
     q.versionId = versionId;
-    q.bankId = query.value(0).toInt();
-    q.chapter = query.value(1).toInt();
-    q.text = query.value(2).toString();
-    q.picture = query.value(3).toString();
+    q.question.id = query.value(0).toInt();
+    q.question.chapter = query.value(1).toInt();
+    q.question.text = query.value(2).toString();
+    q.question.picture = query.value(3).toString();
     for (int i = 0; i < 4; ++i)
-        q.answers[size_t(i)] = query.value(4 + i).toString();
-    q.correct = query.value(8).toInt();
+        q.question.answers[size_t(i)] = query.value(4 + i).toString();
+    q.question.key = query.value(8).toInt();
     const QString hash = query.value(9).toString();
     if (bank) {
-        const auto inBank = std::find_if(bank->begin(), bank->end(), [&](const BankQuestion& b) {
-            return b.erotisiAA == q.bankId;
-        });
-        q.changedInBank =
-            inBank == bank->end() ||
-            questionVersionHash(inBank->erotisi, inBank->apantiseis, inBank->sosto) != hash;
+        const auto inBank = std::find_if(bank->begin(), bank->end(),
+                                         [&](const Question& b) { return b.id == q.question.id; });
+        q.changedInBank = inBank == bank->end() || questionVersionHash(*inBank) != hash;
     }
     query.finish();
     // The newest exam that held it, by the index on question_id.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progress/ExamRecord.h"
+#include "questionbank/Question.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -10,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-struct BankQuestion;
+struct Question;
 
 // What "Η πρόοδός μου" shows, read from the progress store as plain values:
 // no widget, so that the window only lays them out and the figures are
@@ -134,18 +135,13 @@ struct ProgressReport
 // the questions seen out of how many and for telling a changed question; null
 // when it cannot be read. A store that fails a query gives an empty report
 // with the problem in Greek.
-ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank);
+ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank);
 
 // A question version as the store keeps it, with the candidate's last marked answer.
 struct StoredQuestion
 {
     qint64 versionId = 0;
-    int bankId = 0;
-    int chapter = 0;
-    QString text;
-    QString picture; // the bank's picture name; "0" for none
-    std::array<QString, 4> answers;
-    int correct = 0;
+    Question question;
     int lastMarked = 0;         // in the newest exam that held it; 0 none
     bool changedInBank = false; // the bank now holds another version, or none
 };
@@ -153,5 +149,4 @@ struct StoredQuestion
 // The stored text, answers and key of a question version; empty when the
 // store does not hold it or cannot be read.
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
-                                                 const std::vector<BankQuestion>* bank);
-
+                                                 const std::vector<Question>* bank);

@@ -4,24 +4,18 @@
 
 #include <QSet>
 
-namespace {
-
-constexpr int kCorrectMark = -1;
-
-} // namespace
-
-const std::vector<BankQuestion>& BankCatalogue::questions()
+const std::vector<Question>& BankCatalogue::questions()
 {
     if (!m_loaded)
         load();
     return m_questions;
 }
 
-const BankQuestion* BankCatalogue::find(int erotisiAA)
+const Question* BankCatalogue::find(int id)
 {
     if (!m_loaded)
         load();
-    const auto it = m_indexById.constFind(erotisiAA);
+    const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? nullptr : &m_questions[static_cast<size_t>(*it)];
 }
 
@@ -35,7 +29,7 @@ void BankCatalogue::clear()
 void BankCatalogue::load()
 {
     clear();
-    std::vector<BankQuestion> questions;
+    std::vector<Question> questions;
     QHash<int, int> indexById;
     {
         TSQLQuery query(QStringLiteral("sqlCatalogue"), m_bank.db, m_bank.SQLTransaction1);
@@ -49,14 +43,14 @@ void BankCatalogue::load()
         questions.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row) {
             query.setCurrentRow(row);
-            BankQuestion q;
-            q.erotisiAA = query.fieldAsInteger(id);
-            if (indexById.contains(q.erotisiAA))
+            Question q;
+            q.id = query.fieldAsInteger(id);
+            if (indexById.contains(q.id))
                 continue;
-            q.kefalaio = query.fieldAsInteger(kefalaio);
-            q.erotisi = query.fieldAsString(erotisi);
-            q.eikona = query.fieldAsString(eikona);
-            indexById.insert(q.erotisiAA, static_cast<int>(questions.size()));
+            q.chapter = query.fieldAsInteger(kefalaio);
+            q.text = query.fieldAsString(erotisi);
+            q.picture = query.fieldAsString(eikona);
+            indexById.insert(q.id, static_cast<int>(questions.size()));
             questions.push_back(std::move(q));
         }
     }
@@ -83,10 +77,10 @@ void BankCatalogue::load()
             if (seen.contains(pair))
                 continue;
             seen.insert(pair);
-            BankQuestion& q = questions[static_cast<size_t>(*it)];
-            q.apantiseis[static_cast<size_t>(k - 1)] = query.fieldAsString(apantisi);
-            if (query.fieldAsInteger(sosto) == kCorrectMark && k > q.sosto)
-                q.sosto = static_cast<int>(k);
+            Question& q = questions[static_cast<size_t>(*it)];
+            q.answers[static_cast<size_t>(k - 1)] = query.fieldAsString(apantisi);
+            if (query.fieldAsInteger(sosto) == kCorrectAnswerMark && k > q.key)
+                q.key = static_cast<int>(k);
         }
     }
     m_questions = std::move(questions);

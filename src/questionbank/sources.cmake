@@ -8,5 +8,6 @@ set(QUESTIONBANK_SOURCES
   FirebirdEnv.cpp FirebirdEnv.h
   Kefalaia.h
   PicturePath.cpp PicturePath.h
+  Question.h
   SqlQuery.cpp SqlQuery.h
   rtdm.cpp rtdm.h)

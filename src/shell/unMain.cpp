@@ -327,7 +327,7 @@ void TfrmMain::ShowProgressExecute()
     // The bank is read once per run: its questions do not change meanwhile.
     if (!m_catalogue)
         m_catalogue = std::make_unique<BankCatalogue>(*dm);
-    std::vector<BankQuestion> bank;
+    std::vector<Question> bank;
     try {
         bank = m_catalogue->questions();
     } catch (const AppError&) {

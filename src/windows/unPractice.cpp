@@ -235,7 +235,7 @@ void TfrmPractice::FormShow()
     cmbSource->setFocus();
 }
 
-std::vector<const BankQuestion*> TfrmPractice::pool()
+std::vector<const Question*> TfrmPractice::pool()
 {
     const int type = cmbSource->currentIndex();
     if (type >= 1 && !m_sets.contains(type))
@@ -286,9 +286,9 @@ void TfrmPractice::btnStartClick()
 
 void TfrmPractice::startRound(const QList<int>& ids)
 {
-    std::vector<const BankQuestion*> questions;
+    std::vector<const Question*> questions;
     for (int id : ids) {
-        if (const BankQuestion* q = m_catalogue->find(id))
+        if (const Question* q = m_catalogue->find(id))
             questions.push_back(q);
     }
     startPracticeRound(Session, questions);

@@ -30,11 +30,10 @@ public:
     // sizes and changed questions (empty when the bank cannot be read: only
     // the sizes are left out). A store that cannot be read, or none yet,
     // leaves the window empty with a sentence that says why.
-    void load(ProgressStore& store, std::vector<BankQuestion> bank);
+    void load(ProgressStore& store, std::vector<Question> bank);
     // Shows a report read elsewhere; db and bank serve the details of a
     // question chosen in the list of mistakes.
-    void showReport(ProgressReport report, const QSqlDatabase& db,
-                    std::vector<BankQuestion> bank = {});
+    void showReport(ProgressReport report, const QSqlDatabase& db, std::vector<Question> bank = {});
 
     const ProgressReport& report() const { return m_report; }
 
@@ -85,5 +84,5 @@ private:
 
     ProgressReport m_report;
     QSqlDatabase m_db;
-    std::vector<BankQuestion> m_bank;
+    std::vector<Question> m_bank;
 };

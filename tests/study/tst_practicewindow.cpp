@@ -345,12 +345,12 @@ private slots:
         // the test does not rest on the rounds before it; those may have
         // answered it too: the counts are the store's.
         QVERIFY(progressStore().setBookmark(566, true));
-        const std::vector<BankQuestion> questions = BankCatalogue(*dm).questions();
+        const std::vector<Question> questions = BankCatalogue(*dm).questions();
         const auto q566 = std::find_if(questions.begin(), questions.end(),
-                                       [](const BankQuestion& q) { return q.erotisiAA == 566; });
+                                       [](const Question& q) { return q.id == 566; });
         QVERIFY(q566 != questions.end());
         for (const bool right : {true, false}) {
-            TErotisi slot = practiceSlot(*q566);
+            TErotisi slot = slotOf(*q566);
             slot.Epilogi = right ? slot.Sosto : slot.Sosto % 4 + 1;
             QCOMPARE(progressStore().recordPractice(
                          practiceRecord(slot, 4, QDateTime::currentDateTimeUtc())),
@@ -387,7 +387,7 @@ private slots:
     void searchNamesAnAnswerOfAnExamBrokenOff()
     {
         BankCatalogue catalogue(*m_bank);
-        const BankQuestion* q = catalogue.find(769);
+        const Question* q = catalogue.find(769);
         QVERIFY(q);
         ExamRecord exam;
         exam.started = QDateTime::currentDateTimeUtc().addSecs(-30);
@@ -395,7 +395,7 @@ private slots:
         exam.examType = 1;
         exam.clockSeconds = 20;
         exam.endedBy = ExamRecord::End::Escape;
-        TErotisi slot = practiceSlot(*q);
+        TErotisi slot = slotOf(*q);
         slot.Epilogi = 1 + slot.Sosto % 4;
         exam.questions.push_back(recordedQuestion(slot));
         exam.questions.front().position = 1;
@@ -445,8 +445,7 @@ private slots:
         QSqlDatabase::removeDatabase(name);
         QCOMPARE(progressStore().pendingCount(), 0);
         QCOMPARE(progressStore().notices().texts().size(), said);
-        const QStringList kept =
-            QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
+        const QStringList kept = QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QFile file("Images/" + kept.first());
         QVERIFY(file.open(QIODevice::ReadOnly));
