@@ -57,6 +57,28 @@ void BM_PaperToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_PaperToPdf)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
+// The worst paper for pictures: every pictured question of the bank (50 in
+// the demo bank), the rest of the 100 without.
+void BM_PaperOfEveryPictureToPdf(benchmark::State& state)
+{
+    QList<int> ids;
+    for (const BankQuestion& q : g_bank)
+        if (q.eikona != u"0" && ids.size() < 100)
+            ids << q.erotisiAA;
+    const int pictures = int(ids.size());
+    for (const BankQuestion& q : g_bank)
+        if (q.eikona == u"0" && ids.size() < 100)
+            ids << q.erotisiAA;
+    for (auto _ : state) {
+        const PrintDocument doc = practicePaperDocument(g_bank, ids, 1, 1, QDate(2026, 12, 18));
+        if (writePdf(g_out, doc) != PdfOutcome::Written)
+            state.SkipWithError("not written");
+    }
+    state.counters["pictures"] = pictures;
+    state.counters["kB"] = QFile(g_out).size() / 1024.0;
+}
+BENCHMARK(BM_PaperOfEveryPictureToPdf)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
 std::vector<const BankQuestion*> wholeBank()
 {
     std::vector<const BankQuestion*> all;
