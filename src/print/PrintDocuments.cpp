@@ -7,6 +7,7 @@
 #include "questionbank/AppError.h"
 #include "questionbank/PicturePath.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -243,6 +244,9 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                const Explanations& explanations, MistakeOrder order,
                                const QDate& date)
 {
+    if (mistakes.isEmpty())
+        throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση: καμία ερώτηση δεν "
+                                      "έχει απαντηθεί λάθος σε εξέταση ή εξάσκηση."));
     const auto index = indexOf(bank);
     PrintDocument doc;
     doc.title = QStringLiteral("Τα λάθη μου");
@@ -274,7 +278,10 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                     "τυπώνεται όπως ήταν όταν την απαντήσατε.</i></p>");
         const QString explanation = explanations.value(m.erotisiAA);
         if (!explanation.isEmpty())
-            after += QStringLiteral("<p>Επεξήγηση: %1</p>").arg(esc(explanation));
+            after += QStringLiteral("<p>Επεξήγηση%1: %2</p>")
+                         .arg(changed ? QStringLiteral(" (της τωρινής μορφής της ερώτησης)")
+                                      : QString(),
+                              esc(explanation));
         block.parts.push_back(PrintPart::text(after));
         doc.blocks.push_back(std::move(block));
     }
@@ -311,6 +318,8 @@ PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
                               const QString& title, bool withAnswers,
                               const Explanations& explanations, const QDate& date)
 {
+    if (questions.empty())
+        throw AppError(QStringLiteral("Δεν υπάρχουν ερωτήσεις για το έγγραφο «%1».").arg(title));
     PrintDocument doc;
     doc.title = title;
     doc.date = date;
@@ -401,4 +410,13 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
         doc.blocks.push_back(std::move(block));
     }
     return doc;
+}
+
+PrintDocument lastResultDocument(const std::vector<BankQuestion>& bank, const QDate& date)
+{
+    const QString path = resultFilePath();
+    const QFileInfo file(path);
+    if (!file.exists())
+        throw AppError(QStringLiteral("Δεν υπάρχει αποτέλεσμα εξέτασης για εκτύπωση."));
+    return resultDocument(loadResultSheet(path), file.lastModified(), bank, date);
 }

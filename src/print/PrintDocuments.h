@@ -37,7 +37,8 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
 
 // My mistakes, as readMistakes() gives them: each with the answer marked
 // the last time, the correct one and the explanation; a question the bank
-// has changed or dropped since is printed as stored, with a note.
+// has changed or dropped since is printed as stored, with a note. Throws
+// AppError with no mistakes: no empty document.
 PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                const std::vector<BankQuestion>& bank,
                                const Explanations& explanations, MistakeOrder order,
@@ -50,7 +51,7 @@ std::vector<const BankQuestion*> bookmarkedQuestions(const std::vector<BankQuest
                                                      const QSet<int>& bookmarks);
 
 // A booklet: with the correct answers and explanations, or without them and
-// with the key at the end.
+// with the key at the end. Throws AppError for no questions.
 PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
                               const QString& title, bool withAnswers,
                               const Explanations& explanations, const QDate& date);
@@ -62,6 +63,10 @@ PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
 // that is not a number.
 PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
                              const std::vector<BankQuestion>& bank, const QDate& date);
+
+// The same from the result file the review window reads, dated by its last
+// change. Throws AppError when there is none or it cannot be read.
+PrintDocument lastResultDocument(const std::vector<BankQuestion>& bank, const QDate& date);
 
 // The exam type a sheet's rows fit (1 to 4), or 0.
 int examTypeOfSheet(const ResultSheet& sheet);

@@ -1,6 +1,7 @@
 #include "PdfProbe.h"
 
 #include "exam/PaperComposition.h"
+#include "exam/ResultFile.h"
 #include "exam/Scoring.h"
 #include "print/PrintDocuments.h"
 #include "print/PrintPages.h"
@@ -16,6 +17,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -364,6 +369,29 @@ private slots:
         QVERIFY2(info.contains("792 x 612 pts"), qPrintable(info));
     }
 
+    // A preview or a printer paints the same pages on its own device with its
+    // own painter, at its own resolution.
+    void samePagesOnAnyDevice()
+    {
+        std::vector<const BankQuestion*> questions = chapterQuestions(m_bank, 2);
+        questions.push_back(chapterQuestions(m_bank, 4).front()); // longer than a page
+        const PrintDocument doc = bookletDocument(questions, "Κεφάλαια Β και Δ", true, {}, m_date);
+        const QString viaWritePdf = outPath("at1200.pdf");
+        QCOMPARE(writePdf(viaWritePdf, doc), PdfOutcome::Written);
+        const QString painted = outPath("at300.pdf");
+        {
+            QPdfWriter writer(painted);
+            writer.setResolution(300);
+            writer.setPageLayout(defaultPrintPageLayout());
+            const PageComposition pages(doc, writer.pageLayout());
+            QPainter painter(&writer);
+            QVERIFY(paintPages(writer, painter, pages));
+        }
+        QCOMPARE(pdf::pageTexts(painted), pdf::pageTexts(viaWritePdf));
+        QVERIFY(pdf::imagePages(painted).size() > 5);
+        QCOMPARE(pdf::imagePages(painted), pdf::imagePages(viaWritePdf));
+    }
+
     void unwritableFolder()
     {
         const QString folder = freshFolder("locked");
@@ -536,6 +564,41 @@ private slots:
         }
     }
 
+    // A store of the first format, read where it could not be brought up to
+    // date, has no practice answers: its exams' mistakes are read. A store
+    // whose tables cannot be read says so instead of reading as no mistakes.
+    void mistakesOfOtherStores()
+    {
+        const QString path = m_work.filePath("v1.db");
+        QFile::remove(path);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "v1");
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            for (const QString& statement : FixtureDb::dataFile("progress_v1.sql").split(';', Qt::SkipEmptyParts)) {
+                QString sql;
+                for (const QString& line : statement.split('\n'))
+                    if (!line.trimmed().startsWith("--"))
+                        sql += line + '\n';
+                if (!sql.trimmed().isEmpty())
+                    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            }
+            QVERIFY(q.exec("INSERT INTO questions VALUES (1, 580, 2, 'h', 'Q580 παλιά', '0', 'α', 'β', '', '', 1)"));
+            QVERIFY(q.exec("INSERT INTO exams VALUES (1, '2026-12-01T09:00:00Z', '2026-12-01T09:30:00Z', 4, 50, 0, 0, 0, 1800, 'clock')"));
+            QVERIFY(q.exec("INSERT INTO answers VALUES (1, 1, 1, 2, 1, 1, 20, 1)"));
+            const QList<StoredMistake> mistakes = readMistakes(db, MistakeOrder::Newest);
+            QCOMPARE(mistakes.size(), 1);
+            QCOMPARE(mistakes[0].erotisiAA, 580);
+            QCOMPARE(mistakes[0].marked, 2);
+
+            QVERIFY(q.exec("DROP TABLE exams"));
+            const QString error = appErrorText([&] { readMistakes(db, MistakeOrder::Newest); });
+            QVERIFY2(error.startsWith("Τα λάθη σας δεν διαβάστηκαν από το αρχείο προόδου"), qPrintable(error));
+        }
+        QSqlDatabase::removeDatabase("v1");
+    }
+
     void resultOfTheLastExam()
     {
         // A type 4 paper as the exam writes its sheet: 50 rows, two wrong.
@@ -552,9 +615,17 @@ private slots:
                                  marked == key ? "Σωστό" : "Λάθος"};
         }
         QCOMPARE(examTypeOfSheet(sheet), int(Kat1Apal));
+        // The file the exam wrote, dated by its last change.
+        saveResultSheet(resultFilePath(), sheet);
+        {
+            QFile file(resultFilePath());
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 17), QTime(10, 30)),
+                                     QFileDevice::FileModificationTime));
+        }
         const QString path = outPath("result.pdf");
-        QCOMPARE(writePdf(path, resultDocument(sheet, QDateTime(QDate(2026, 12, 17), QTime(10, 30)), m_bank, m_date)),
-                 PdfOutcome::Written);
+        QCOMPARE(writePdf(path, lastResultDocument(m_bank, m_date)), PdfOutcome::Written);
+        QFile::remove(resultFilePath());
         checkPages(path, "Το αποτέλεσμα της τελευταίας");
         const QString text = pdf::pageTexts(path).join('\n').simplified();
         QVERIFY(text.contains("Τύπος: " + printExamTypeName(Kat1Apal)));
@@ -566,6 +637,46 @@ private slots:
         QVERIFY(text.contains(marker(ids[2])) && text.contains(marker(ids[39])));
         const int key3 = 1 + ids[2] % 4;
         QVERIFY(text.contains(QString("Σωστή απάντηση: %1) A%2-%1").arg(key3).arg(ids[2])));
+    }
+
+    void nothingToPrint_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("no mistakes") << 0 << "Δεν υπάρχουν ακόμη λάθη για εκτύπωση";
+        QTest::addRow("no bookmarks") << 1 << "Δεν υπάρχουν ερωτήσεις για το έγγραφο «Σημειωμένες»";
+        QTest::addRow("a sheet of titles only") << 2 << "Δεν υπάρχει αποτέλεσμα εξέτασης";
+        QTest::addRow("a cell that is no number") << 3 << "Το «x7» δεν είναι έγκυρος ακέραιος";
+        QTest::addRow("no result file") << 4 << "Δεν υπάρχει αποτέλεσμα εξέτασης";
+    }
+
+    // A Greek sentence and no document.
+    void nothingToPrint()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, message);
+        const ResultSheet titles{resultSheetTitles()};
+        const ResultSheet bad{resultSheetTitles(), {"1", kefalaioTitle(2), "x7", "1", "2", "Λάθος"}};
+        QFile::remove(resultFilePath());
+        const QString error = appErrorText([&] {
+            switch (what) {
+            case 0:
+                mistakesDocument({}, m_bank, {}, MistakeOrder::Newest, m_date);
+                break;
+            case 1:
+                bookletDocument(bookmarkedQuestions(m_bank, {}), "Σημειωμένες", true, {}, m_date);
+                break;
+            case 2:
+                resultDocument(titles, {}, m_bank, m_date);
+                break;
+            case 3:
+                resultDocument(bad, {}, m_bank, m_date);
+                break;
+            default:
+                lastResultDocument(m_bank, m_date);
+            }
+        });
+        QVERIFY2(error.contains(message), qPrintable(error));
     }
 
     void sheetTypes_data()
