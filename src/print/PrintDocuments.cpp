@@ -18,9 +18,13 @@ namespace {
 constexpr int kGridColumns = 10;
 constexpr int kKeyLinesPerBlock = 10;
 
+// The bank's texts as rich text: markup characters as themselves, line breaks kept.
 QString esc(const QString& text)
 {
-    return text.toHtmlEscaped();
+    QString html = text.toHtmlEscaped();
+    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    html.replace(u'\n', QStringLiteral("<br>"));
+    return html;
 }
 
 // A uniform number below n from the generator's 32-bit words, by rejection:
@@ -266,7 +270,7 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                              .arg(m.erotisiAA),
                                          m.erotisi, m.eikona, m.apantiseis, m.sosto,
                                          AnswerMarks::None);
-        QString after = QStringLiteral("<p>Η απάντησή σας την τελευταία φορά: %1<br>"
+        QString after = QStringLiteral("<p>Η τελευταία λάθος απάντησή σας: %1<br>"
                                        "<b>Σωστή απάντηση: %2</b><br>Λάθος %3 φορές, "
                                        "τελευταία στις %4.</p>")
                             .arg(esc(answerText(m.apantiseis, m.marked)),

@@ -39,7 +39,7 @@ private:
     const QDate m_date{2026, 12, 18};
 
     // Chapter 2: 566-601 and 602 (whose picture file is missing); chapter 3: 694-717;
-    // chapter 4: 761 (longer than a page) and 762. The papers of type 4 draw from
+    // chapter 4: 761 (longer than a page), 762, and 763 (markup characters, two lines). The papers of type 4 draw from
     // 566-601 and 694-717.
     static bool hasPicture(int id) { return id % 4 == 0 || id == 602; }
     static QString pictureName(int id) { return id == 602 ? "lost" : QString("p%1").arg(id); }
@@ -64,6 +64,8 @@ private:
                 text += QString("Πρόταση %1 μιας πολύ μεγάλης ερώτησης για την κεραία. ").arg(i);
             return text;
         }
+        if (id == 763)
+            return marker(id) + " Τι δείχνει <b> & R<5Ω;\nΔεύτερη γραμμή της ερώτησης";
         return marker(id) + QString(" Ποια είναι η σωστή απάντηση στο θέμα %1;").arg(id);
     }
 
@@ -124,7 +126,7 @@ private slots:
             ids << id;
         for (int id = 694; id <= 717; ++id)
             ids << id;
-        ids << 761 << 762;
+        ids << 761 << 762 << 763;
         for (const int id : ids) {
             const int chapter = kefalaioOfId(id);
             const bool inKat1A = id != 602 && chapter != 4;
@@ -352,8 +354,23 @@ private slots:
         QVERIFY(texts[longFirst].contains("Πρόταση 0 "));
         QVERIFY(pageOf(texts, "Πρόταση 119 ") > longFirst);
         // It starts on a page of its own, to be cut as few times as it can.
-        QVERIFY(pages.pagesOf(int(questions.size()) - 2).first() > pages.pagesOf(int(questions.size()) - 3).last());
+        const int longOne = int(std::find_if(questions.begin(), questions.end(),
+                                             [](const BankQuestion* q) { return q->erotisiAA == 761; }) -
+                                questions.begin());
+        QVERIFY(pages.pagesOf(longOne).first() > pages.pagesOf(longOne - 1).last());
         QVERIFY(pageOf(texts, "A761-4") > longFirst);
+    }
+
+    // The bank's text as it is written: markup characters shown, line breaks kept.
+    void textAsWritten()
+    {
+        const QString path = outPath("text.pdf");
+        QCOMPARE(writePdf(path, bookletDocument(bookmarkedQuestions(m_bank, {763}), "Σημειωμένες",
+                                                true, {}, m_date)),
+                 PdfOutcome::Written);
+        const QString text = pdf::pageTexts(path).join('\n');
+        QVERIFY2(text.contains("Τι δείχνει <b> & R<5Ω;"), qPrintable(text));
+        QVERIFY2(text.contains(QRegularExpression("\\n\\s*Δεύτερη γραμμή")), qPrintable(text));
     }
 
     // The same pages on another page size, as a printer's.
@@ -557,7 +574,7 @@ private slots:
             QVERIFY(text.contains("Η ερώτηση έχει αλλάξει στην τράπεζα από τότε"));
             QCOMPARE(text.count("έχει αλλάξει"), 1);
             QVERIFY(text.contains("Επεξήγηση: Επειδή E570 ισχύει"));
-            QVERIFY(text.contains(QString("Η απάντησή σας την τελευταία φορά: %1) A570-%1")
+            QVERIFY(text.contains(QString("Η τελευταία λάθος απάντησή σας: %1) A570-%1")
                                       .arg(wrongOf(570))));
             QVERIFY(text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).sosto)));
             QVERIFY(!text.contains("Q574"));
