@@ -40,7 +40,8 @@ void BM_PaperToPdf(benchmark::State& state)
     int pictures = 0;
     for (auto _ : state) {
         const QList<int> ids = drawPracticePaper(g_bank, g_entrySet, 1, number++);
-        const PrintDocument doc = practicePaperDocument(g_bank, ids, 1, number, QDate(2026, 12, 18));
+        const PrintDocument doc =
+            practicePaperDocument(g_bank, ids, 1, number, QDate(2026, 12, 18));
         if (writePdf(g_out, doc) != PdfOutcome::Written)
             state.SkipWithError("not written");
         state.PauseTiming();
@@ -84,8 +85,9 @@ std::vector<const BankQuestion*> wholeBank()
     std::vector<const BankQuestion*> all;
     for (const BankQuestion& q : g_bank)
         all.push_back(&q);
-    std::sort(all.begin(), all.end(),
-              [](const BankQuestion* a, const BankQuestion* b) { return a->erotisiAA < b->erotisiAA; });
+    std::sort(all.begin(), all.end(), [](const BankQuestion* a, const BankQuestion* b) {
+        return a->erotisiAA < b->erotisiAA;
+    });
     return all;
 }
 
@@ -94,8 +96,8 @@ void BM_BookletOfTheBankToPdf(benchmark::State& state)
     const auto all = wholeBank();
     int pages = 0;
     for (auto _ : state) {
-        const PrintDocument doc = bookletDocument(all, "Όλη η τράπεζα", true, g_explanations,
-                                                  QDate(2026, 12, 18));
+        const PrintDocument doc =
+            bookletDocument(all, "Όλη η τράπεζα", true, g_explanations, QDate(2026, 12, 18));
         int calls = 0;
         if (writePdf(g_out, doc, [&](int, int) { return ++calls > 0; }) != PdfOutcome::Written)
             state.SkipWithError("not written");

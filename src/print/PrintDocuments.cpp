@@ -63,7 +63,8 @@ void addPicture(PrintBlock& block, const QString& eikona)
         return;
     if (!isSafePictureName(eikona)) {
         block.parts.push_back(PrintPart::text(
-            QStringLiteral("<p><i>[Η εικόνα «%1» δεν είναι όνομα αρχείου του φακέλου εικόνων]</i></p>")
+            QStringLiteral(
+                "<p><i>[Η εικόνα «%1» δεν είναι όνομα αρχείου του φακέλου εικόνων]</i></p>")
                 .arg(esc(eikona))));
         return;
     }
@@ -72,8 +73,8 @@ void addPicture(PrintBlock& block, const QString& eikona)
 
 enum class AnswerMarks
 {
-    None,        // the answers only
-    Correct,     // the key in bold
+    None,    // the answers only
+    Correct, // the key in bold
 };
 
 // "n. text", the picture, the answers; marks as asked.
@@ -81,8 +82,8 @@ PrintBlock questionBlock(const QString& number, const QString& erotisi, const QS
                          const std::array<QString, 4>& apantiseis, int sosto, AnswerMarks marks)
 {
     PrintBlock block;
-    block.parts.push_back(PrintPart::text(
-        QStringLiteral("<p><b>%1</b> %2</p>").arg(esc(number), esc(erotisi))));
+    block.parts.push_back(
+        PrintPart::text(QStringLiteral("<p><b>%1</b> %2</p>").arg(esc(number), esc(erotisi))));
     addPicture(block, eikona);
     QString answers;
     for (int k = 1; k <= 4; ++k) {
@@ -91,7 +92,8 @@ PrintBlock questionBlock(const QString& number, const QString& erotisi, const QS
             continue;
         const QString line = esc(answerCaption(k, a));
         if (marks == AnswerMarks::Correct && k == sosto)
-            answers += QStringLiteral("<p style=\"margin-left:16px\"><b>%1 (σωστή)</b></p>").arg(line);
+            answers +=
+                QStringLiteral("<p style=\"margin-left:16px\"><b>%1 (σωστή)</b></p>").arg(line);
         else
             answers += QStringLiteral("<p style=\"margin-left:16px\">%1</p>").arg(line);
     }
@@ -152,8 +154,8 @@ QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<i
     if (examType < 1 || examType > kExamTypeCount)
         throw AppError(QStringLiteral("Ο τύπος εξέτασης %1 δεν υπάρχει").arg(examType));
     if (number < 1 || number > kMaxPaperNumber)
-        throw AppError(QStringLiteral("Ο αριθμός φύλλου πρέπει να είναι από 1 έως %1")
-                           .arg(kMaxPaperNumber));
+        throw AppError(
+            QStringLiteral("Ο αριθμός φύλλου πρέπει να είναι από 1 έως %1").arg(kMaxPaperNumber));
     const ExamTypeInfo& type = ExamTypes[examType];
 
     // Each block's questions in id order, so that the bank's row order plays no part.
@@ -176,9 +178,10 @@ QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<i
                                .arg(ids.size());
     }
     if (!shortBlocks.isEmpty())
-        throw AppError(QStringLiteral("Η τράπεζα ερωτήσεων δεν έχει αρκετές ερωτήσεις για φύλλο "
-                                      "εξάσκησης «%1» (%2).")
-                           .arg(printExamTypeName(examType), shortBlocks.join(QStringLiteral("· "))));
+        throw AppError(
+            QStringLiteral("Η τράπεζα ερωτήσεων δεν έχει αρκετές ερωτήσεις για φύλλο "
+                           "εξάσκησης «%1» (%2).")
+                .arg(printExamTypeName(examType), shortBlocks.join(QStringLiteral("· "))));
 
     std::mt19937 generator(number);
     QList<int> paper;
@@ -205,7 +208,8 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
     }
 
     PrintDocument doc;
-    doc.title = QStringLiteral("Φύλλο εξάσκησης αρ. %1: %2").arg(number).arg(printExamTypeName(examType));
+    doc.title =
+        QStringLiteral("Φύλλο εξάσκησης αρ. %1: %2").arg(number).arg(printExamTypeName(examType));
     doc.date = date;
     doc.blocks.push_back(headingBlock(
         QStringLiteral("<p>Φύλλο εξάσκησης αρ. <b>%1</b>, %2 ερωτήσεις. Σημειώστε στο πλέγμα "
@@ -230,15 +234,16 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
                            : QStringLiteral("<td width=\"10%\"></td>");
             boxes += QStringLiteral("<td height=\"28\">&nbsp;</td>");
         }
-        doc.blocks.push_back(headingBlock(
-            QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
-                           "width=\"99%\"><tr>%1</tr><tr>%2</tr></table>")
-                .arg(numbers, boxes)));
+        doc.blocks.push_back(
+            headingBlock(QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" "
+                                        "width=\"99%\"><tr>%1</tr><tr>%2</tr></table>")
+                             .arg(numbers, boxes)));
     }
 
-    addKey(doc, QStringLiteral("<p><b>Κλειδί απαντήσεων, φύλλο αρ. %1</b> (%2)</p>")
-                    .arg(number)
-                    .arg(esc(printExamTypeName(examType))),
+    addKey(doc,
+           QStringLiteral("<p><b>Κλειδί απαντήσεων, φύλλο αρ. %1</b> (%2)</p>")
+               .arg(number)
+               .arg(esc(printExamTypeName(examType))),
            questions);
     return doc;
 }
@@ -265,11 +270,9 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
         const BankQuestion* now = index.value(m.erotisiAA);
         const bool changed =
             !now || questionVersionHash(now->erotisi, now->apantiseis, now->sosto) != m.hash;
-        PrintBlock block = questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)")
-                                             .arg(i + 1)
-                                             .arg(m.erotisiAA),
-                                         m.erotisi, m.eikona, m.apantiseis, m.sosto,
-                                         AnswerMarks::None);
+        PrintBlock block =
+            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(m.erotisiAA),
+                          m.erotisi, m.eikona, m.apantiseis, m.sosto, AnswerMarks::None);
         QString after = QStringLiteral("<p>Η τελευταία λάθος απάντησή σας: %1<br>"
                                        "<b>Σωστή απάντηση: %2</b><br>Λάθος %3 φορές, "
                                        "τελευταία στις %4.</p>")
@@ -282,10 +285,10 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                     "τυπώνεται όπως ήταν όταν την απαντήσατε.</i></p>");
         const QString explanation = explanations.value(m.erotisiAA);
         if (!explanation.isEmpty())
-            after += QStringLiteral("<p>Επεξήγηση%1: %2</p>")
-                         .arg(changed ? QStringLiteral(" (της τωρινής μορφής της ερώτησης)")
-                                      : QString(),
-                              esc(explanation));
+            after +=
+                QStringLiteral("<p>Επεξήγηση%1: %2</p>")
+                    .arg(changed ? QStringLiteral(" (της τωρινής μορφής της ερώτησης)") : QString(),
+                         esc(explanation));
         block.parts.push_back(PrintPart::text(after));
         doc.blocks.push_back(std::move(block));
     }
@@ -300,8 +303,9 @@ std::vector<const BankQuestion*> chapterQuestions(const std::vector<BankQuestion
         if (q.kefalaio == chapter)
             questions.push_back(&q);
     }
-    std::sort(questions.begin(), questions.end(),
-              [](const BankQuestion* a, const BankQuestion* b) { return a->erotisiAA < b->erotisiAA; });
+    std::sort(questions.begin(), questions.end(), [](const BankQuestion* a, const BankQuestion* b) {
+        return a->erotisiAA < b->erotisiAA;
+    });
     return questions;
 }
 
@@ -313,8 +317,9 @@ std::vector<const BankQuestion*> bookmarkedQuestions(const std::vector<BankQuest
         if (bookmarks.contains(q.erotisiAA))
             questions.push_back(&q);
     }
-    std::sort(questions.begin(), questions.end(),
-              [](const BankQuestion* a, const BankQuestion* b) { return a->erotisiAA < b->erotisiAA; });
+    std::sort(questions.begin(), questions.end(), [](const BankQuestion* a, const BankQuestion* b) {
+        return a->erotisiAA < b->erotisiAA;
+    });
     return questions;
 }
 
@@ -329,10 +334,10 @@ PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
     doc.date = date;
     for (size_t i = 0; i < questions.size(); ++i) {
         const BankQuestion& q = *questions[i];
-        PrintBlock block = questionBlock(
-            QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(q.erotisiAA), q.erotisi,
-            q.eikona, q.apantiseis, q.sosto,
-            withAnswers ? AnswerMarks::Correct : AnswerMarks::None);
+        PrintBlock block =
+            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(q.erotisiAA),
+                          q.erotisi, q.eikona, q.apantiseis, q.sosto,
+                          withAnswers ? AnswerMarks::Correct : AnswerMarks::None);
         const QString explanation = explanations.value(q.erotisiAA);
         if (withAnswers && !explanation.isEmpty())
             block.parts.push_back(
@@ -384,20 +389,22 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
         QStringLiteral("<p>Τύπος: %1<br>Ημερομηνία: %2<br>Σωστές: %3 από %4<br>"
                        "Ποσοστό: %5%<br><b>%6</b></p><p>%7</p>")
             .arg(type ? esc(printExamTypeName(type)) : QStringLiteral("άγνωστος"),
-                 written.isValid() ? written.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
-                                   : QStringLiteral("άγνωστη"))
+                 written.isValid()
+                     ? written.toLocalTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                     : QStringLiteral("άγνωστη"))
             .arg(correct)
             .arg(count)
             .arg(percent)
-            .arg(verdictWord(percent),
-                 wrong.size() > 1 ? QStringLiteral("Οι λάθος απαντήσεις με τις σωστές:")
-                                  : QStringLiteral("Καμία λάθος απάντηση."))));
+            .arg(verdictWord(percent), wrong.size() > 1
+                                           ? QStringLiteral("Οι λάθος απαντήσεις με τις σωστές:")
+                                           : QStringLiteral("Καμία λάθος απάντηση."))));
     for (qsizetype r = 1; r < wrong.size(); ++r) {
         const QStringList& row = wrong[r];
         const int id = cellToInt(row.value(kColErotisi));
         const int marked = cellToInt(row.value(kColApantisi));
         const int key = cellToInt(row.value(kColSosto));
-        const QString number = QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(row.value(kColPosition)).arg(id);
+        const QString number =
+            QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(row.value(kColPosition)).arg(id);
         const BankQuestion* q = index.value(id);
         if (!q) {
             doc.blocks.push_back(headingBlock(
@@ -406,8 +413,8 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
                     .arg(esc(number), QString::number(marked), keyText(key))));
             continue;
         }
-        PrintBlock block =
-            questionBlock(number, q->erotisi, q->eikona, q->apantiseis, q->sosto, AnswerMarks::None);
+        PrintBlock block = questionBlock(number, q->erotisi, q->eikona, q->apantiseis, q->sosto,
+                                         AnswerMarks::None);
         block.parts.push_back(PrintPart::text(
             QStringLiteral("<p>Η απάντησή σας: %1<br><b>Σωστή απάντηση: %2</b></p>")
                 .arg(esc(answerText(q->apantiseis, marked)), esc(answerText(q->apantiseis, key)))));

@@ -71,8 +71,8 @@ struct PageComposition::Laid
 
 QPageLayout defaultPrintPageLayout()
 {
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                       QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                       QPageLayout::Millimeter);
 }
 
 PageComposition::PageComposition(const PrintDocument& document, const QPageLayout& pageLayout,
@@ -331,8 +331,8 @@ PdfOutcome writePdf(const QString& path, const PrintDocument& document,
         if (!painter.begin(&writer))
             throw cannotWrite(file.errorString());
         painted = paintPages(writer, painter, pages, [&](int done, int total) {
-            return !progress || progress(blocks + (blocks + 1) * done / std::max(total, 1),
-                                         2 * blocks + 1);
+            return !progress ||
+                   progress(blocks + (blocks + 1) * done / std::max(total, 1), 2 * blocks + 1);
         });
         painter.end();
     }

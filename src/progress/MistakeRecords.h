@@ -22,9 +22,9 @@ struct StoredMistake
     QString eikona;
     std::array<QString, 4> apantiseis;
     int sosto = 0;
-    int marked = 0;       // the answer marked that last time
-    QDateTime lastWrong;  // UTC
-    int wrongCount = 0;   // over every version of the question
+    int marked = 0;      // the answer marked that last time
+    QDateTime lastWrong; // UTC
+    int wrongCount = 0;  // over every version of the question
 };
 
 enum class MistakeOrder

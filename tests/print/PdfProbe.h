@@ -15,7 +15,8 @@ inline QString run(const QString& tool, const QStringList& args)
     QProcess p;
     p.start(tool, args);
     if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("FAILED %1: %2").arg(tool, QString::fromUtf8(p.readAllStandardError()));
+        return QStringLiteral("FAILED %1: %2")
+            .arg(tool, QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
@@ -30,7 +31,8 @@ inline int pageCount(const QString& file)
 // The text of each page (1-based in the tools, 0-based here), laid out.
 inline QStringList pageTexts(const QString& file)
 {
-    QString all = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    QString all =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     QStringList pages = all.split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
@@ -48,8 +50,8 @@ inline QStringList fontRows(const QString& file)
 inline QList<int> imagePages(const QString& file)
 {
     QList<int> pages;
-    const QStringList rows =
-        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file}).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList rows = run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file})
+                                 .split(u'\n', Qt::SkipEmptyParts);
     for (const QString& row : rows.mid(2)) {
         const QStringList cells = row.simplified().split(u' ');
         if (cells.size() > 2 && cells[2] == u"image")

@@ -39,8 +39,8 @@ private:
     const QDate m_date{2026, 12, 18};
 
     // Chapter 2: 566-601 and 602 (whose picture file is missing); chapter 3: 694-717;
-    // chapter 4: 761 (longer than a page), 762, and 763 (markup characters, two lines). The papers of type 4 draw from
-    // 566-601 and 694-717.
+    // chapter 4: 761 (longer than a page), 762, and 763 (markup characters, two lines). The papers
+    // of type 4 draw from 566-601 and 694-717.
     static bool hasPicture(int id) { return id % 4 == 0 || id == 602; }
     static QString pictureName(int id) { return id == 602 ? "lost" : QString("p%1").arg(id); }
     static QString marker(int id) { return QString("Q%1").arg(id); }
@@ -69,7 +69,10 @@ private:
         return marker(id) + QString(" Ποια είναι η σωστή απάντηση στο θέμα %1;").arg(id);
     }
 
-    QList<int> drawnIds(int number) { return drawPracticePaper(m_bank, m_kat1ASet, Kat1Apal, number); }
+    QList<int> drawnIds(int number)
+    {
+        return drawPracticePaper(m_bank, m_kat1ASet, Kat1Apal, number);
+    }
 
     QString writePaper(int number, const QString& name)
     {
@@ -134,7 +137,8 @@ private slots:
                                           hasPicture(id) ? pictureName(id) : "0", 0, 0, 0,
                                           inKat1A ? 1 : 0);
             for (int k = 1; k <= 4; ++k)
-                sql += FixtureDb::answerRow(answerRow++, id, k, QString("A%1-%2 απάντηση").arg(id).arg(k),
+                sql += FixtureDb::answerRow(answerRow++, id, k,
+                                            QString("A%1-%2 απάντηση").arg(id).arg(k),
                                             k == 1 + id % 4 ? -1 : 0);
         }
         const QString error = makeBankFolder(m_work.path(), sql);
@@ -143,7 +147,8 @@ private slots:
         for (const int id : ids) {
             if (!hasPicture(id) || id == 602)
                 continue;
-            QImage image(id == 568 ? QSize(1600, 300) : QSize(160 + id % 7 * 20, 90), QImage::Format_RGB32);
+            QImage image(id == 568 ? QSize(1600, 300) : QSize(160 + id % 7 * 20, 90),
+                         QImage::Format_RGB32);
             image.fill(QColor::fromHsv(id % 360, 200, 220));
             QPainter(&image).drawEllipse(10, 10, 60, 60);
             QVERIFY(image.save(m_work.filePath("Images/" + pictureName(id) + ".jpg")));
@@ -182,9 +187,11 @@ private slots:
         const QString paper = pages.mid(0, gridPage).join('\n');
         qsizetype at = 0;
         for (int i = 0; i < ids.size(); ++i) {
-            const QRegularExpression numbered(QString("\\b%1\\. %2\\b").arg(i + 1).arg(marker(ids[i])));
+            const QRegularExpression numbered(
+                QString("\\b%1\\. %2\\b").arg(i + 1).arg(marker(ids[i])));
             const auto m = numbered.match(paper, at);
-            QVERIFY2(m.hasMatch(), qPrintable(QString("question %1 (%2) in order").arg(i + 1).arg(ids[i])));
+            QVERIFY2(m.hasMatch(),
+                     qPrintable(QString("question %1 (%2) in order").arg(i + 1).arg(ids[i])));
             at = m.capturedEnd();
         }
         // Nothing of the questions on the key's pages, which a teacher takes off.
@@ -247,9 +254,11 @@ private slots:
         QTest::addColumn<int>("examType");
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("message");
-        QTest::addRow("bank too small for the type") << int(Entry) << 5 << "δεν έχει αρκετές ερωτήσεις";
+        QTest::addRow("bank too small for the type")
+            << int(Entry) << 5 << "δεν έχει αρκετές ερωτήσεις";
         QTest::addRow("number zero") << int(Kat1Apal) << 0 << "από 1 έως 999999";
-        QTest::addRow("number too large") << int(Kat1Apal) << int(kMaxPaperNumber + 1) << "από 1 έως 999999";
+        QTest::addRow("number too large")
+            << int(Kat1Apal) << int(kMaxPaperNumber + 1) << "από 1 έως 999999";
         QTest::addRow("no such type") << 5 << 5 << "δεν υπάρχει";
     }
 
@@ -308,10 +317,12 @@ private slots:
         QCOMPARE(drawn, expected);
 
         const int lostPage = pageOf(pages, marker(602));
-        QVERIFY(pages[lostPage].simplified().contains("[Η εικόνα «lost.jpg» δεν μπορεί να τυπωθεί"));
+        QVERIFY(
+            pages[lostPage].simplified().contains("[Η εικόνα «lost.jpg» δεν μπορεί να τυπωθεί"));
 
         // Columns: page num type width height ... x-ppi y-ppi: the pixels kept, never enlarged.
-        const QStringList rows = pdf::run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2);
+        const QStringList rows =
+            pdf::run("pdfimages", {"-list", path}).split('\n', Qt::SkipEmptyParts).mid(2);
         QVERIFY(!rows.isEmpty());
         bool wideSeen = false;
         for (const QString& r : rows) {
@@ -348,15 +359,17 @@ private slots:
         for (const BankQuestion* q : questions) {
             if (q->erotisiAA == 761)
                 continue;
-            QCOMPARE(pageOf(texts, QString("A%1-4").arg(q->erotisiAA)), pageOf(texts, marker(q->erotisiAA)));
+            QCOMPARE(pageOf(texts, QString("A%1-4").arg(q->erotisiAA)),
+                     pageOf(texts, marker(q->erotisiAA)));
         }
         const int longFirst = pageOf(texts, marker(761));
         QVERIFY(texts[longFirst].contains("Πρόταση 0 "));
         QVERIFY(pageOf(texts, "Πρόταση 119 ") > longFirst);
         // It starts on a page of its own, to be cut as few times as it can.
-        const int longOne = int(std::find_if(questions.begin(), questions.end(),
-                                             [](const BankQuestion* q) { return q->erotisiAA == 761; }) -
-                                questions.begin());
+        const int longOne =
+            int(std::find_if(questions.begin(), questions.end(),
+                             [](const BankQuestion* q) { return q->erotisiAA == 761; }) -
+                questions.begin());
         QVERIFY(pages.pagesOf(longOne).first() > pages.pagesOf(longOne - 1).last());
         QVERIFY(pageOf(texts, "A761-4") > longFirst);
     }
@@ -376,8 +389,8 @@ private slots:
     // The same pages on another page size, as a printer's.
     void anotherPageLayout()
     {
-        const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-                                 QPageLayout::Millimeter);
+        const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
+                                 QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         const QString path = outPath("landscape.pdf");
         const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(3), Kat1Apal, 3, m_date);
         QCOMPARE(writePdf(path, doc, {}, letter), PdfOutcome::Written);
@@ -422,7 +435,9 @@ private slots:
                          error.contains("έγγραφο.pdf"),
                      qPrintable(error));
         }
-        QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(folder)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
         // A folder that is not there.
         const QString error = appErrorText([&] { writePdf(folder + "/λείπει/x.pdf", doc); });
         QVERIFY2(error.contains("δεν μπορεί να αποθηκευτεί"), qPrintable(error));
@@ -474,7 +489,9 @@ private slots:
         QCOMPARE(outcome, PdfOutcome::Cancelled);
         QCOMPARE(calls, callsBeforeCancel + 1);
         QVERIFY(lastDone < lastTotal);
-        QVERIFY(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        QVERIFY(QDir(folder)
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .isEmpty());
     }
 
     // The progress runs up to its whole and never back.
@@ -483,11 +500,12 @@ private slots:
         const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(10), Kat1Apal, 10, m_date);
         QList<int> done;
         int total = 0;
-        QCOMPARE(writePdf(outPath("progress.pdf"), doc, [&](int d, int t) {
-                     done << d;
-                     total = t;
-                     return true;
-                 }),
+        QCOMPARE(writePdf(outPath("progress.pdf"), doc,
+                          [&](int d, int t) {
+                              done << d;
+                              total = t;
+                              return true;
+                          }),
                  PdfOutcome::Written);
         QVERIFY(std::is_sorted(done.begin(), done.end()));
         QCOMPARE(done.last(), total);
@@ -520,7 +538,8 @@ private slots:
             return q;
         };
         const auto wrongOf = [&](int id) { return 1 + bankQuestion(id).sosto % 4; };
-        const auto exam = [&](int day, ExamRecord::End end, std::vector<RecordedQuestion> questions) {
+        const auto exam = [&](int day, ExamRecord::End end,
+                              std::vector<RecordedQuestion> questions) {
             ExamRecord e;
             e.started = QDateTime(QDate(2026, 12, day), QTime(9, 0), QTimeZone::utc());
             e.ended = e.started.addSecs(600);
@@ -533,17 +552,19 @@ private slots:
         {
             ProgressStore store(storePath);
             // 570 wrong twice, 571 wrong once and right later, 572 right, 573 unanswered.
-            QCOMPARE(store.record(exam(1, ExamRecord::End::LastConfirmation,
-                                       {recorded(570, 1, wrongOf(570)), recorded(571, 2, wrongOf(571)),
-                                        recorded(572, 3, bankQuestion(572).sosto), recorded(573, 4, 0)})),
+            QCOMPARE(store.record(
+                         exam(1, ExamRecord::End::LastConfirmation,
+                              {recorded(570, 1, wrongOf(570)), recorded(571, 2, wrongOf(571)),
+                               recorded(572, 3, bankQuestion(572).sosto), recorded(573, 4, 0)})),
                      ProgressStore::Outcome::Stored);
             QCOMPARE(store.record(exam(2, ExamRecord::End::Clock,
                                        {recorded(570, 1, wrongOf(570)),
                                         recorded(571, 2, bankQuestion(571).sosto)})),
                      ProgressStore::Outcome::Stored);
             // Broken off with Escape: its wrong answer counts nowhere.
-            QCOMPARE(store.record(exam(3, ExamRecord::End::Escape, {recorded(574, 1, wrongOf(574))})),
-                     ProgressStore::Outcome::Stored);
+            QCOMPARE(
+                store.record(exam(3, ExamRecord::End::Escape, {recorded(574, 1, wrongOf(574))})),
+                ProgressStore::Outcome::Stored);
             // Practice, newest: 575 as the bank had it before (another text).
             PracticeRecord p;
             p.answered = QDateTime(QDate(2026, 12, 4), QTime(18, 0), QTimeZone::utc());
@@ -557,16 +578,20 @@ private slots:
                     out << m.erotisiAA;
                 return out;
             };
-            const QList<StoredMistake> newest = readMistakes(store.database(), MistakeOrder::Newest);
+            const QList<StoredMistake> newest =
+                readMistakes(store.database(), MistakeOrder::Newest);
             QCOMPARE(ids(newest), QList<int>({575, 570, 571}));
-            QCOMPARE(ids(readMistakes(store.database(), MistakeOrder::MostWrong)), QList<int>({570, 575, 571}));
+            QCOMPARE(ids(readMistakes(store.database(), MistakeOrder::MostWrong)),
+                     QList<int>({570, 575, 571}));
             QCOMPARE(newest[1].wrongCount, 2);
             QCOMPARE(newest[1].marked, wrongOf(570));
-            QCOMPARE(newest[1].lastWrong, QDateTime(QDate(2026, 12, 2), QTime(9, 10), QTimeZone::utc()));
+            QCOMPARE(newest[1].lastWrong,
+                     QDateTime(QDate(2026, 12, 2), QTime(9, 10), QTimeZone::utc()));
 
             const QString path = outPath("mistakes.pdf");
             const Explanations explanations{{570, "Επειδή E570 ισχύει ο νόμος του Ohm."}};
-            QCOMPARE(writePdf(path, mistakesDocument(newest, m_bank, explanations, MistakeOrder::Newest, m_date)),
+            QCOMPARE(writePdf(path, mistakesDocument(newest, m_bank, explanations,
+                                                     MistakeOrder::Newest, m_date)),
                      PdfOutcome::Written);
             checkPages(path, "Τα λάθη μου");
             const QString text = pdf::pageTexts(path).join('\n').simplified();
@@ -574,9 +599,10 @@ private slots:
             QVERIFY(text.contains("Η ερώτηση έχει αλλάξει στην τράπεζα από τότε"));
             QCOMPARE(text.count("έχει αλλάξει"), 1);
             QVERIFY(text.contains("Επεξήγηση: Επειδή E570 ισχύει"));
-            QVERIFY(text.contains(QString("Η τελευταία λάθος απάντησή σας: %1) A570-%1")
-                                      .arg(wrongOf(570))));
-            QVERIFY(text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).sosto)));
+            QVERIFY(text.contains(
+                QString("Η τελευταία λάθος απάντησή σας: %1) A570-%1").arg(wrongOf(570))));
+            QVERIFY(
+                text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).sosto)));
             QVERIFY(!text.contains("Q574"));
         }
     }
@@ -593,7 +619,8 @@ private slots:
             db.setDatabaseName(path);
             QVERIFY(db.open());
             QSqlQuery q(db);
-            for (const QString& statement : FixtureDb::dataFile("progress_v1.sql").split(';', Qt::SkipEmptyParts)) {
+            for (const QString& statement :
+                 FixtureDb::dataFile("progress_v1.sql").split(';', Qt::SkipEmptyParts)) {
                 QString sql;
                 for (const QString& line : statement.split('\n'))
                     if (!line.trimmed().startsWith("--"))
@@ -601,8 +628,10 @@ private slots:
                 if (!sql.trimmed().isEmpty())
                     QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
             }
-            QVERIFY(q.exec("INSERT INTO questions VALUES (1, 580, 2, 'h', 'Q580 παλιά', '0', 'α', 'β', '', '', 1)"));
-            QVERIFY(q.exec("INSERT INTO exams VALUES (1, '2026-12-01T09:00:00Z', '2026-12-01T09:30:00Z', 4, 50, 0, 0, 0, 1800, 'clock')"));
+            QVERIFY(q.exec("INSERT INTO questions VALUES (1, 580, 2, 'h', 'Q580 παλιά', '0', 'α', "
+                           "'β', '', '', 1)"));
+            QVERIFY(q.exec("INSERT INTO exams VALUES (1, '2026-12-01T09:00:00Z', "
+                           "'2026-12-01T09:30:00Z', 4, 50, 0, 0, 0, 1800, 'clock')"));
             QVERIFY(q.exec("INSERT INTO answers VALUES (1, 1, 1, 2, 1, 1, 20, 1)"));
             const QList<StoredMistake> mistakes = readMistakes(db, MistakeOrder::Newest);
             QCOMPARE(mistakes.size(), 1);
@@ -611,7 +640,8 @@ private slots:
 
             QVERIFY(q.exec("DROP TABLE exams"));
             const QString error = appErrorText([&] { readMistakes(db, MistakeOrder::Newest); });
-            QVERIFY2(error.startsWith("Τα λάθη σας δεν διαβάστηκαν από το αρχείο προόδου"), qPrintable(error));
+            QVERIFY2(error.startsWith("Τα λάθη σας δεν διαβάστηκαν από το αρχείο προόδου"),
+                     qPrintable(error));
         }
         QSqlDatabase::removeDatabase("v1");
     }
@@ -626,10 +656,10 @@ private slots:
             const int id = ids[i - 1];
             const int key = 1 + id % 4;
             const int marked = i == 3 || i == 40 ? 1 + key % 4 : key;
-            sheet << QStringList{QString::number(i),
-                                 kefalaioTitle(type.blocks[blockOfPosition(type, i)].kefalaio),
-                                 QString::number(id), QString::number(marked), QString::number(key),
-                                 marked == key ? "Σωστό" : "Λάθος"};
+            sheet << QStringList{
+                QString::number(i),   kefalaioTitle(type.blocks[blockOfPosition(type, i)].kefalaio),
+                QString::number(id),  QString::number(marked),
+                QString::number(key), marked == key ? "Σωστό" : "Λάθος"};
         }
         QCOMPARE(examTypeOfSheet(sheet), int(Kat1Apal));
         // The file the exam wrote, dated by its last change.
@@ -673,7 +703,8 @@ private slots:
         QFETCH(int, what);
         QFETCH(QString, message);
         const ResultSheet titles{resultSheetTitles()};
-        const ResultSheet bad{resultSheetTitles(), {"1", kefalaioTitle(2), "x7", "1", "2", "Λάθος"}};
+        const ResultSheet bad{resultSheetTitles(),
+                              {"1", kefalaioTitle(2), "x7", "1", "2", "Λάθος"}};
         QFile::remove(resultFilePath());
         const QString error = appErrorText([&] {
             switch (what) {
@@ -716,7 +747,9 @@ private slots:
         ResultSheet sheet{resultSheetTitles()};
         for (int i = 1; i <= rows; ++i) {
             const QString chapter =
-                chaptersOf ? kefalaioTitle(ExamTypes[chaptersOf].blocks[blockOfPosition(ExamTypes[chaptersOf], i)].kefalaio)
+                chaptersOf ? kefalaioTitle(ExamTypes[chaptersOf]
+                                               .blocks[blockOfPosition(ExamTypes[chaptersOf], i)]
+                                               .kefalaio)
                            : QString("?");
             sheet << QStringList{QString::number(i), chapter, "1", "1", "1", "Σωστό"};
         }
