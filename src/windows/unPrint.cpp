@@ -139,7 +139,7 @@ TfrmPrint::TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank, 
     btnPrint = new QPushButton(QStringLiteral("Εκτύπωση…"), this);
     btnPrint->setObjectName(QStringLiteral("btnPrint"));
     btnPrint->setAccessibleName(QStringLiteral("Εκτύπωση"));
-    btnPdf = new QPushButton(QStringLiteral("Αποθήκευση PDF…"), this);
+    btnPdf = new QPushButton(QStringLiteral("Αποθήκευση &PDF…"), this);
     btnPdf->setObjectName(QStringLiteral("btnPdf"));
     btnPdf->setAccessibleName(QStringLiteral("Αποθήκευση PDF"));
     btnClose = new QPushButton(QStringLiteral("Κλείσιμο"), this);
