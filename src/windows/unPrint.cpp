@@ -32,7 +32,7 @@
 namespace {
 
 // A short document is made before a progress dialog would show.
-constexpr int kProgressDelayMs = 400;
+int progressDelayMs = 400;
 
 QString chooseWithFileDialog(QWidget* parent, const QString& proposed)
 {
@@ -57,6 +57,11 @@ QString folderForPdf()
 void TfrmPrint::setSaveFileChooser(SaveFileChooser chooser)
 {
     saveFileChooser() = chooser ? std::move(chooser) : chooseWithFileDialog;
+}
+
+void TfrmPrint::setProgressDelay(int ms)
+{
+    progressDelayMs = ms;
 }
 
 QString TfrmPrint::proposedFileName(DocumentKind kind, const QDate& date)
@@ -261,7 +266,7 @@ void TfrmPrint::makeDocument()
         QProgressDialog progress(QStringLiteral("Προετοιμασία των σελίδων…"),
                                  QStringLiteral("Άκυρο"), 0, 0, this);
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(kProgressDelayMs);
+        progress.setMinimumDuration(progressDelayMs);
         auto pages = std::make_unique<PageComposition>(document, defaultPrintPageLayout(),
                                                        progressFor(progress));
         if (pages->cancelled()) {
@@ -299,7 +304,7 @@ bool TfrmPrint::savePdf(const QString& path)
     QProgressDialog progress(QStringLiteral("Αποθήκευση του PDF…"), QStringLiteral("Άκυρο"), 0, 0,
                              this);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setMinimumDuration(progressDelayMs);
     try {
         if (writePdf(path, *m_document, progressFor(progress)) == PdfOutcome::Cancelled) {
             lblStatus->setText(QStringLiteral("Η αποθήκευση ακυρώθηκε."));
@@ -345,7 +350,7 @@ void TfrmPrint::btnPrintClick()
     printer.setPageLayout(layout);
     QProgressDialog progress(QStringLiteral("Εκτύπωση…"), QStringLiteral("Άκυρο"), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(kProgressDelayMs);
+    progress.setMinimumDuration(progressDelayMs);
     const PageComposition pages(*m_document, printer.pageLayout(), progressFor(progress));
     QPainter painter;
     if (pages.cancelled() || !painter.begin(&printer)) {

@@ -65,6 +65,9 @@ public:
     using SaveFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
     static void setSaveFileChooser(SaveFileChooser chooser);
 
+    // How long work goes on before its progress dialog shows; tests shorten it.
+    static void setProgressDelay(int ms);
+
     // The name proposed for the PDF of a kind, with the date.
     static QString proposedFileName(DocumentKind kind, const QDate& date);
 

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPrintPreviewWidget>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -317,6 +318,39 @@ private slots:
         QVERIFY(QFile::remove(path));
     }
 
+    // Cancelled in its progress dialog, the saving leaves nothing behind
+    // and says so.
+    void savingCancelled()
+    {
+        const QString folder = m_work.filePath("cancelled");
+        QVERIFY(QDir().mkpath(folder));
+        const auto progress = store("cancel", false);
+        TfrmPrint window(*progress, *m_catalogue, *dm);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.cmbDocument->setCurrentIndex(TfrmPrint::ChapterBooklet);
+        window.cmbChapter->setCurrentIndex(window.cmbChapter->findData(2));
+        QVERIFY(window.document().has_value());
+        TfrmPrint::setSaveFileChooser(
+            [&](QWidget*, const QString&) { return folder + "/booklet.pdf"; });
+        TfrmPrint::setProgressDelay(0);
+        bool cancelled = false;
+        ModalWatcher watcher([&](QWidget* shown) {
+            if (auto* dialog = qobject_cast<QProgressDialog*>(shown)) {
+                dialog->cancel();
+                cancelled = true;
+            }
+        });
+        QTest::mouseClick(window.btnPdf, Qt::LeftButton);
+        TfrmPrint::setProgressDelay(400);
+        TfrmPrint::setSaveFileChooser({});
+        QVERIFY(cancelled);
+        QVERIFY2(window.lblStatus->text().contains("ακυρώθηκε"),
+                 qPrintable(window.lblStatus->text()));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList());
+    }
+
     // The review reads the last exam's questions from the question query; the
     // window's papers leave it as the exam did.
     void questionQueryUntouched()
@@ -370,7 +404,7 @@ private slots:
                 if (named && control->parentWidget() == window && control->accessibleName().isEmpty())
                     unnamed << control->objectName();
             }
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window,
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window,
                             Qt::Key_Escape);
             closedByEscape = !window->isVisible();
         });
