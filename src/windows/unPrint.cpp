@@ -109,7 +109,8 @@ TfrmPrint::TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank, 
     cmbChapter->setAccessibleName(QStringLiteral("Κεφάλαιο"));
     for (int k = 1; k <= kKefalaiaCount; ++k)
         cmbChapter->addItem(kefalaioTitle(k), k);
-    chkAnswers = new QCheckBox(QStringLiteral("Με τις σωστές απαντήσεις και τις επεξηγήσεις"), this);
+    chkAnswers =
+        new QCheckBox(QStringLiteral("Με τις σωστές απαντήσεις και τις επεξηγήσεις"), this);
     chkAnswers->setObjectName(QStringLiteral("chkAnswers"));
     chkAnswers->setAccessibleName(chkAnswers->text());
     chkAnswers->setChecked(true);
@@ -214,9 +215,9 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
         if (!m_typeSets.contains(type))
             m_typeSets.insert(type, examTypeSet(m_bank, type));
         const auto number = quint32(spnNumber->value());
-        return practicePaperDocument(
-            bank, drawPracticePaper(bank, m_typeSets.value(type), type, number), type, number,
-            date);
+        return practicePaperDocument(bank,
+                                     drawPracticePaper(bank, m_typeSets.value(type), type, number),
+                                     type, number, date);
     }
     case MyMistakes: {
         const auto order = MistakeOrder(cmbOrder->currentData().toInt());
@@ -314,8 +315,7 @@ bool TfrmPrint::savePdf(const QString& path)
         lblStatus->setText(e.message());
         return false;
     }
-    lblStatus->setText(
-        QStringLiteral("Αποθηκεύτηκε στο %1.").arg(QDir::toNativeSeparators(path)));
+    lblStatus->setText(QStringLiteral("Αποθηκεύτηκε στο %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }
 
@@ -323,9 +323,10 @@ void TfrmPrint::btnPdfClick()
 {
     if (!m_document)
         return;
-    const QString proposed = QDir(folderForPdf())
-                                 .filePath(proposedFileName(DocumentKind(cmbDocument->currentIndex()),
-                                                            QDate::currentDate()));
+    const QString proposed =
+        QDir(folderForPdf())
+            .filePath(
+                proposedFileName(DocumentKind(cmbDocument->currentIndex()), QDate::currentDate()));
     QString path = saveFileChooser()(this, proposed);
     if (path.isEmpty())
         return;

@@ -38,8 +38,7 @@ public:
         LastResult,
     };
 
-    TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank,
-              QWidget* parent = nullptr);
+    TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank, QWidget* parent = nullptr);
     ~TfrmPrint() override;
 
     QComboBox* cmbDocument = nullptr;

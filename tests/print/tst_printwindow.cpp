@@ -95,7 +95,8 @@ private:
             PracticeRecord p;
             p.answered = QDateTime::currentDateTimeUtc();
             p.question = recorded(570, 1 + (1 + 570 % 4) % 4);
-            if (s->recordPractice(p) != ProgressStore::Outcome::Stored || !s->setBookmark(580, true))
+            if (s->recordPractice(p) != ProgressStore::Outcome::Stored ||
+                !s->setBookmark(580, true))
                 return nullptr;
         }
         return s;
@@ -116,8 +117,8 @@ private:
             const int key = 1 + id % 4;
             const int marked = i == 2 ? 1 + key % 4 : key;
             sheet << QStringList{
-                QString::number(i),  kefalaioTitle(type.blocks[blockOfPosition(type, i)].kefalaio),
-                QString::number(id), QString::number(marked),
+                QString::number(i),   kefalaioTitle(type.blocks[blockOfPosition(type, i)].kefalaio),
+                QString::number(id),  QString::number(marked),
                 QString::number(key), marked == key ? "Σωστό" : "Λάθος"};
         }
         saveResultSheet(resultFilePath(), sheet);
@@ -164,16 +165,16 @@ private slots:
         QTest::addColumn<bool>("recorded");
         QTest::addColumn<QString>("expected"); // a title's start, or the reason's words
         QTest::addColumn<bool>("made");
-        QTest::addRow("paper of type 4") << int(TfrmPrint::PracticePaper) << 4 << false
-                                         << "Φύλλο εξάσκησης αρ. 321" << true;
+        QTest::addRow("paper of type 4")
+            << int(TfrmPrint::PracticePaper) << 4 << false << "Φύλλο εξάσκησης αρ. 321" << true;
         QTest::addRow("paper of type 1: the bank too small")
             << int(TfrmPrint::PracticePaper) << 1 << false << "" << false;
         QTest::addRow("no mistakes yet")
             << int(TfrmPrint::MyMistakes) << 0 << false << "λάθη" << false;
-        QTest::addRow("my mistakes") << int(TfrmPrint::MyMistakes) << 0 << true << "Τα λάθη μου"
-                                     << true;
-        QTest::addRow("chapter 2") << int(TfrmPrint::ChapterBooklet) << 2 << false << "Κεφάλαιο Β"
-                                   << true;
+        QTest::addRow("my mistakes")
+            << int(TfrmPrint::MyMistakes) << 0 << true << "Τα λάθη μου" << true;
+        QTest::addRow("chapter 2")
+            << int(TfrmPrint::ChapterBooklet) << 2 << false << "Κεφάλαιο Β" << true;
         QTest::addRow("chapter 1: no questions")
             << int(TfrmPrint::ChapterBooklet) << 1 << false << "ερωτήσεις" << false;
         QTest::addRow("no bookmarks yet")
@@ -182,8 +183,8 @@ private slots:
                                         << "Οι ερωτήσεις με σελιδοδείκτη" << true;
         QTest::addRow("no result yet")
             << int(TfrmPrint::LastResult) << 0 << false << "αποτέλεσμα" << false;
-        QTest::addRow("the last result") << int(TfrmPrint::LastResult) << 0 << true
-                                         << "Το αποτέλεσμα της τελευταίας" << true;
+        QTest::addRow("the last result")
+            << int(TfrmPrint::LastResult) << 0 << true << "Το αποτέλεσμα της τελευταίας" << true;
     }
 
     // Each kind makes its preview, or says in Greek why it cannot and
@@ -268,10 +269,18 @@ private slots:
         QTest::addColumn<QString>("chosen"); // relative to the work folder; empty: cancelled
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("status");
-        QTest::addRow("the .pdf added") << "out/paper" << "out/paper.pdf" << "Αποθηκεύτηκε";
-        QTest::addRow("a name with .PDF") << "out/Φύλλο.PDF" << "out/Φύλλο.PDF" << "Αποθηκεύτηκε";
-        QTest::addRow("a folder that is not there") << "missing/paper.pdf" << "" << "missing";
-        QTest::addRow("the dialog cancelled") << "" << "" << "";
+        QTest::addRow("the .pdf added") << "out/paper"
+                                        << "out/paper.pdf"
+                                        << "Αποθηκεύτηκε";
+        QTest::addRow("a name with .PDF") << "out/Φύλλο.PDF"
+                                          << "out/Φύλλο.PDF"
+                                          << "Αποθηκεύτηκε";
+        QTest::addRow("a folder that is not there") << "missing/paper.pdf"
+                                                    << ""
+                                                    << "missing";
+        QTest::addRow("the dialog cancelled") << ""
+                                              << ""
+                                              << "";
     }
 
     // "Αποθήκευση PDF…" proposes a Greek name with the date and writes the
@@ -297,10 +306,10 @@ private slots:
         QTest::mouseClick(window.btnPdf, Qt::LeftButton);
         TfrmPrint::setSaveFileChooser({});
         const QString name = QFileInfo(proposed).fileName();
-        QVERIFY2(name == TfrmPrint::proposedFileName(TfrmPrint::PracticePaper, before) ||
-                     name == TfrmPrint::proposedFileName(TfrmPrint::PracticePaper,
-                                                         QDate::currentDate()),
-                 qPrintable(name));
+        QVERIFY2(
+            name == TfrmPrint::proposedFileName(TfrmPrint::PracticePaper, before) ||
+                name == TfrmPrint::proposedFileName(TfrmPrint::PracticePaper, QDate::currentDate()),
+            qPrintable(name));
         QVERIFY(name.startsWith("Διαγώνισμα-"));
         QVERIFY(window.lblStatus->text().contains(status));
         if (written.isEmpty()) {
@@ -398,14 +407,14 @@ private slots:
             offCentre = modalOffCentre(window, frmMain);
             modal = window->isModal();
             for (QWidget* control : window->findChildren<QWidget*>()) {
-                const bool named = qobject_cast<QComboBox*>(control) ||
-                                   qobject_cast<QAbstractButton*>(control) ||
-                                   qobject_cast<QAbstractSpinBox*>(control) || control == print->Preview;
-                if (named && control->parentWidget() == window && control->accessibleName().isEmpty())
+                const bool named =
+                    qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractButton*>(control) ||
+                    qobject_cast<QAbstractSpinBox*>(control) || control == print->Preview;
+                if (named && control->parentWidget() == window &&
+                    control->accessibleName().isEmpty())
                     unnamed << control->objectName();
             }
-            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window,
-                            Qt::Key_Escape);
+            QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
             closedByEscape = !window->isVisible();
         });
         frmMain->actPrint->trigger();
