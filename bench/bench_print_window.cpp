@@ -10,6 +10,7 @@
 #include "windows/unPrint.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPrintPreviewWidget>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -60,8 +61,30 @@ void BM_PrintWindowAnotherPaper(benchmark::State& state)
     }
 }
 
+// The longest booklet the window offers, chapter 1 with the answers: made,
+// laid out, every page recorded by the preview.
+void BM_PrintWindowChapterBooklet(benchmark::State& state)
+{
+    TfrmPrint window(*store, *catalogue, *bank);
+    window.show();
+    QCoreApplication::processEvents();
+    window.cmbChapter->setCurrentIndex(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.cmbDocument->setCurrentIndex(TfrmPrint::PracticePaper);
+        state.ResumeTiming();
+        window.cmbDocument->setCurrentIndex(TfrmPrint::ChapterBooklet);
+        shownAndPainted(state, window);
+        state.counters["pages"] = window.previewPages();
+    }
+}
+
 BENCHMARK(BM_PrintWindowOpenWithPaper)->Unit(benchmark::kMillisecond)->Repetitions(10);
 BENCHMARK(BM_PrintWindowAnotherPaper)->Unit(benchmark::kMillisecond)->Repetitions(10);
+BENCHMARK(BM_PrintWindowChapterBooklet)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->Iterations(1);
 
 } // namespace
 
