@@ -11,6 +11,7 @@
 #include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
+#include "windows/unPrint.h"
 #include "windows/unProgress.h"
 #include "windows/unResults.h"
 #include "windows/unSearch.h"
@@ -141,6 +142,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     actSearch = studyAction("actSearch", QStringLiteral("Αναζήτηση…"),
                             QStringLiteral("Αναζήτηση ερώτησης με τον αριθμό ή λέξεις της."),
                             &TfrmMain::actSearchExecute);
+    actPrint = studyAction("actPrint", QStringLiteral("Εκτύπωση…"),
+                           QStringLiteral("Φύλλο εξάσκησης, τα λάθη σου, ένα κεφάλαιο ή το "
+                                          "αποτέλεσμα σε χαρτί ή PDF."),
+                           &TfrmMain::actPrintExecute);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -357,4 +362,12 @@ void TfrmMain::actSearchExecute()
     if (!frmSearch)
         frmSearch = new TfrmSearch(this);
     showModal(frmSearch);
+}
+
+void TfrmMain::actPrintExecute()
+{
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<BankCatalogue>(*dm);
+    TfrmPrint window(progressStore(), *m_catalogue, *dm, this);
+    showModal(&window);
 }
