@@ -22,15 +22,15 @@
 
 namespace {
 
-std::vector<BankQuestion> g_bank;
+std::vector<Question> g_bank;
 QSet<int> g_entrySet;
 Explanations g_explanations;
 QString g_out;
 
-int picturesOf(const std::vector<const BankQuestion*>& questions)
+int picturesOf(const std::vector<const Question*>& questions)
 {
     return int(std::count_if(questions.begin(), questions.end(),
-                             [](const BankQuestion* q) { return q->eikona != u"0"; }));
+                             [](const Question* q) { return q->picture != u"0"; }));
 }
 
 // A new paper each time, as a teacher prints one after another.
@@ -48,8 +48,8 @@ void BM_PaperToPdf(benchmark::State& state)
         pictures = 0;
         for (const int id : ids) {
             const auto it = std::find_if(g_bank.begin(), g_bank.end(),
-                                         [id](const BankQuestion& q) { return q.erotisiAA == id; });
-            pictures += it->eikona != u"0";
+                                         [id](const Question& q) { return q.id == id; });
+            pictures += it->picture != u"0";
         }
         state.ResumeTiming();
     }
@@ -63,13 +63,13 @@ BENCHMARK(BM_PaperToPdf)->Unit(benchmark::kMillisecond)->Repetitions(10);
 void BM_PaperOfEveryPictureToPdf(benchmark::State& state)
 {
     QList<int> ids;
-    for (const BankQuestion& q : g_bank)
-        if (q.eikona != u"0" && ids.size() < 100)
-            ids << q.erotisiAA;
+    for (const Question& q : g_bank)
+        if (q.picture != u"0" && ids.size() < 100)
+            ids << q.id;
     const int pictures = int(ids.size());
-    for (const BankQuestion& q : g_bank)
-        if (q.eikona == u"0" && ids.size() < 100)
-            ids << q.erotisiAA;
+    for (const Question& q : g_bank)
+        if (q.picture == u"0" && ids.size() < 100)
+            ids << q.id;
     for (auto _ : state) {
         const PrintDocument doc = practicePaperDocument(g_bank, ids, 1, 1, QDate(2026, 12, 18));
         if (writePdf(g_out, doc) != PdfOutcome::Written)
@@ -80,13 +80,13 @@ void BM_PaperOfEveryPictureToPdf(benchmark::State& state)
 }
 BENCHMARK(BM_PaperOfEveryPictureToPdf)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
-std::vector<const BankQuestion*> wholeBank()
+std::vector<const Question*> wholeBank()
 {
-    std::vector<const BankQuestion*> all;
-    for (const BankQuestion& q : g_bank)
+    std::vector<const Question*> all;
+    for (const Question& q : g_bank)
         all.push_back(&q);
-    std::sort(all.begin(), all.end(), [](const BankQuestion* a, const BankQuestion* b) {
-        return a->erotisiAA < b->erotisiAA;
+    std::sort(all.begin(), all.end(), [](const Question* a, const Question* b) {
+        return a->id < b->id;
     });
     return all;
 }
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         g_entrySet = examTypeSet(dm, 1);
         BankExplanations explanations(dm.db, dm.SQLTransaction1);
         for (const BankExplanations::Row& row : explanations.rows())
-            g_explanations.insert(int(row.erotisiAA), row.epexigisi);
+            g_explanations.insert(int(row.id), row.epexigisi);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -41,34 +41,34 @@ quint32 uniformBelow(std::mt19937& generator, quint32 n)
     }
 }
 
-QHash<int, const BankQuestion*> indexOf(const std::vector<BankQuestion>& bank)
+QHash<int, const Question*> indexOf(const std::vector<Question>& bank)
 {
-    QHash<int, const BankQuestion*> index;
+    QHash<int, const Question*> index;
     index.reserve(qsizetype(bank.size()));
-    for (const BankQuestion& q : bank)
-        index.insert(q.erotisiAA, &q);
+    for (const Question& q : bank)
+        index.insert(q.id, &q);
     return index;
 }
 
-QString keyText(int sosto)
+QString keyText(int key)
 {
-    return sosto >= 1 && sosto <= 4 ? QString::number(sosto) : QStringLiteral("καμία");
+    return key >= 1 && key <= 4 ? QString::number(key) : QStringLiteral("καμία");
 }
 
 // The picture's part: none for "no picture", a note for a name that is no
 // file of the pictures folder.
-void addPicture(PrintBlock& block, const QString& eikona)
+void addPicture(PrintBlock& block, const QString& picture)
 {
-    if (eikona.isEmpty() || eikona == QStringView(kNoPicture))
+    if (picture.isEmpty() || picture == QStringView(kNoPicture))
         return;
-    if (!isSafePictureName(eikona)) {
+    if (!isSafePictureName(picture)) {
         block.parts.push_back(PrintPart::text(
             QStringLiteral(
                 "<p><i>[Η εικόνα «%1» δεν είναι όνομα αρχείου του φακέλου εικόνων]</i></p>")
-                .arg(esc(eikona))));
+                .arg(esc(picture))));
         return;
     }
-    block.parts.push_back(PrintPart::picture(questionPicturePath(eikona)));
+    block.parts.push_back(PrintPart::picture(questionPicturePath(picture)));
 }
 
 enum class AnswerMarks
@@ -78,20 +78,19 @@ enum class AnswerMarks
 };
 
 // "n. text", the picture, the answers; marks as asked.
-PrintBlock questionBlock(const QString& number, const QString& erotisi, const QString& eikona,
-                         const std::array<QString, 4>& apantiseis, int sosto, AnswerMarks marks)
+PrintBlock questionBlock(const QString& number, const Question& q, AnswerMarks marks)
 {
     PrintBlock block;
     block.parts.push_back(
-        PrintPart::text(QStringLiteral("<p><b>%1</b> %2</p>").arg(esc(number), esc(erotisi))));
-    addPicture(block, eikona);
+        PrintPart::text(QStringLiteral("<p><b>%1</b> %2</p>").arg(esc(number), esc(q.text))));
+    addPicture(block, q.picture);
     QString answers;
     for (int k = 1; k <= 4; ++k) {
-        const QString& a = apantiseis[size_t(k - 1)];
+        const QString& a = q.answers[size_t(k - 1)];
         if (a.isEmpty())
             continue;
         const QString line = esc(answerCaption(k, a));
-        if (marks == AnswerMarks::Correct && k == sosto)
+        if (marks == AnswerMarks::Correct && k == q.key)
             answers +=
                 QStringLiteral("<p style=\"margin-left:16px\"><b>%1 (σωστή)</b></p>").arg(line);
         else
@@ -110,16 +109,16 @@ PrintBlock headingBlock(const QString& html, bool newPage = false)
     return block;
 }
 
-QString answerText(const std::array<QString, 4>& apantiseis, int k)
+QString answerText(const std::array<QString, 4>& answers, int k)
 {
     if (k < 1 || k > 4)
         return QStringLiteral("καμία");
-    return answerCaption(k, apantiseis[size_t(k - 1)]);
+    return answerCaption(k, answers[size_t(k - 1)]);
 }
 
 // The key's lines "n. Ερώτηση τράπεζας id: σωστή η k", ten to a block, on pages of their own.
 void addKey(PrintDocument& doc, const QString& heading,
-            const std::vector<const BankQuestion*>& questions)
+            const std::vector<const Question*>& questions)
 {
     doc.blocks.push_back(headingBlock(heading, true));
     for (size_t i = 0; i < questions.size(); i += kKeyLinesPerBlock) {
@@ -127,8 +126,8 @@ void addKey(PrintDocument& doc, const QString& heading,
         for (size_t j = i; j < std::min(questions.size(), i + kKeyLinesPerBlock); ++j)
             lines += QStringLiteral("<p>%1. Ερώτηση τράπεζας %2: σωστή η %3</p>")
                          .arg(j + 1)
-                         .arg(questions[j]->erotisiAA)
-                         .arg(keyText(questions[j]->sosto));
+                         .arg(questions[j]->id)
+                         .arg(keyText(questions[j]->key));
         doc.blocks.push_back(headingBlock(lines));
     }
 }
@@ -148,7 +147,7 @@ QString printExamTypeName(int examType)
     return QString::fromUtf16(names[examType - 1]);
 }
 
-QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<int>& typeSet,
+QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>& typeSet,
                              int examType, quint32 number)
 {
     if (examType < 1 || examType > kExamTypeCount)
@@ -164,9 +163,9 @@ QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<i
     for (int b = 0; b < type.blockCount; ++b) {
         const PaperBlock& block = type.blocks[b];
         auto& ids = candidates[size_t(b)];
-        for (const BankQuestion& q : bank) {
-            if (block.holds(q.erotisiAA) && typeSet.contains(q.erotisiAA))
-                ids.push_back(q.erotisiAA);
+        for (const Question& q : bank) {
+            if (block.holds(q.id) && typeSet.contains(q.id))
+                ids.push_back(q.id);
         }
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -195,13 +194,13 @@ QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<i
     return paper;
 }
 
-PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const QList<int>& ids,
+PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QList<int>& ids,
                                     int examType, quint32 number, const QDate& date)
 {
     const auto index = indexOf(bank);
-    std::vector<const BankQuestion*> questions;
+    std::vector<const Question*> questions;
     for (const int id : ids) {
-        const BankQuestion* q = index.value(id);
+        const Question* q = index.value(id);
         if (!q)
             throw AppError(QStringLiteral("Η ερώτηση %1 δεν υπάρχει στην τράπεζα").arg(id));
         questions.push_back(q);
@@ -218,9 +217,8 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
             .arg(number)
             .arg(questions.size())));
     for (size_t i = 0; i < questions.size(); ++i) {
-        const BankQuestion& q = *questions[i];
-        doc.blocks.push_back(questionBlock(QStringLiteral("%1.").arg(i + 1), q.erotisi, q.eikona,
-                                           q.apantiseis, q.sosto, AnswerMarks::None));
+        const Question& q = *questions[i];
+        doc.blocks.push_back(questionBlock(QStringLiteral("%1.").arg(i + 1), q, AnswerMarks::None));
     }
 
     doc.blocks.push_back(headingBlock(
@@ -249,9 +247,8 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
 }
 
 PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
-                               const std::vector<BankQuestion>& bank,
-                               const Explanations& explanations, MistakeOrder order,
-                               const QDate& date)
+                               const std::vector<Question>& bank, const Explanations& explanations,
+                               MistakeOrder order, const QDate& date)
 {
     if (mistakes.isEmpty())
         throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση: καμία ερώτηση δεν "
@@ -267,23 +264,22 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                                : QStringLiteral("οι πιο συχνές πρώτες"))));
     for (qsizetype i = 0; i < mistakes.size(); ++i) {
         const StoredMistake& m = mistakes[i];
-        const BankQuestion* now = index.value(m.erotisiAA);
-        const bool changed =
-            !now || questionVersionHash(now->erotisi, now->apantiseis, now->sosto) != m.hash;
+        const Question* now = index.value(m.question.id);
+        const bool changed = !now || questionVersionHash(*now) != m.hash;
         PrintBlock block =
-            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(m.erotisiAA),
-                          m.erotisi, m.eikona, m.apantiseis, m.sosto, AnswerMarks::None);
+            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(m.question.id),
+                          m.question, AnswerMarks::None);
         QString after = QStringLiteral("<p>Η τελευταία λάθος απάντησή σας: %1<br>"
                                        "<b>Σωστή απάντηση: %2</b><br>Λάθος %3 φορές, "
                                        "τελευταία στις %4.</p>")
-                            .arg(esc(answerText(m.apantiseis, m.marked)),
-                                 esc(answerText(m.apantiseis, m.sosto)))
+                            .arg(esc(answerText(m.question.answers, m.marked)),
+                                 esc(answerText(m.question.answers, m.question.key)))
                             .arg(m.wrongCount)
                             .arg(m.lastWrong.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
         if (changed)
             after += QStringLiteral("<p><i>Η ερώτηση έχει αλλάξει στην τράπεζα από τότε· "
                                     "τυπώνεται όπως ήταν όταν την απαντήσατε.</i></p>");
-        const QString explanation = explanations.value(m.erotisiAA);
+        const QString explanation = explanations.value(m.question.id);
         if (!explanation.isEmpty())
             after +=
                 QStringLiteral("<p>Επεξήγηση%1: %2</p>")
@@ -295,37 +291,33 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
     return doc;
 }
 
-std::vector<const BankQuestion*> chapterQuestions(const std::vector<BankQuestion>& bank,
-                                                  int chapter)
+std::vector<const Question*> chapterQuestions(const std::vector<Question>& bank, int chapter)
 {
-    std::vector<const BankQuestion*> questions;
-    for (const BankQuestion& q : bank) {
-        if (q.kefalaio == chapter)
+    std::vector<const Question*> questions;
+    for (const Question& q : bank) {
+        if (q.chapter == chapter)
             questions.push_back(&q);
     }
-    std::sort(questions.begin(), questions.end(), [](const BankQuestion* a, const BankQuestion* b) {
-        return a->erotisiAA < b->erotisiAA;
-    });
+    std::sort(questions.begin(), questions.end(),
+              [](const Question* a, const Question* b) { return a->id < b->id; });
     return questions;
 }
 
-std::vector<const BankQuestion*> bookmarkedQuestions(const std::vector<BankQuestion>& bank,
-                                                     const QSet<int>& bookmarks)
+std::vector<const Question*> bookmarkedQuestions(const std::vector<Question>& bank,
+                                                 const QSet<int>& bookmarks)
 {
-    std::vector<const BankQuestion*> questions;
-    for (const BankQuestion& q : bank) {
-        if (bookmarks.contains(q.erotisiAA))
+    std::vector<const Question*> questions;
+    for (const Question& q : bank) {
+        if (bookmarks.contains(q.id))
             questions.push_back(&q);
     }
-    std::sort(questions.begin(), questions.end(), [](const BankQuestion* a, const BankQuestion* b) {
-        return a->erotisiAA < b->erotisiAA;
-    });
+    std::sort(questions.begin(), questions.end(),
+              [](const Question* a, const Question* b) { return a->id < b->id; });
     return questions;
 }
 
-PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
-                              const QString& title, bool withAnswers,
-                              const Explanations& explanations, const QDate& date)
+PrintDocument bookletDocument(const std::vector<const Question*>& questions, const QString& title,
+                              bool withAnswers, const Explanations& explanations, const QDate& date)
 {
     if (questions.empty())
         throw AppError(QStringLiteral("Δεν υπάρχουν ερωτήσεις για το έγγραφο «%1».").arg(title));
@@ -333,12 +325,11 @@ PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
     doc.title = title;
     doc.date = date;
     for (size_t i = 0; i < questions.size(); ++i) {
-        const BankQuestion& q = *questions[i];
+        const Question& q = *questions[i];
         PrintBlock block =
-            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(q.erotisiAA),
-                          q.erotisi, q.eikona, q.apantiseis, q.sosto,
+            questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(q.id), q,
                           withAnswers ? AnswerMarks::Correct : AnswerMarks::None);
-        const QString explanation = explanations.value(q.erotisiAA);
+        const QString explanation = explanations.value(q.id);
         if (withAnswers && !explanation.isEmpty())
             block.parts.push_back(
                 PrintPart::text(QStringLiteral("<p>Επεξήγηση: %1</p>").arg(esc(explanation))));
@@ -371,7 +362,7 @@ int examTypeOfSheet(const ResultSheet& sheet)
 }
 
 PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
-                             const std::vector<BankQuestion>& bank, const QDate& date)
+                             const std::vector<Question>& bank, const QDate& date)
 {
     if (sheet.size() < 2)
         throw AppError(QStringLiteral("Δεν υπάρχει αποτέλεσμα εξέτασης για εκτύπωση."));
@@ -405,7 +396,7 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
         const int key = cellToInt(row.value(kColSosto));
         const QString number =
             QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(row.value(kColPosition)).arg(id);
-        const BankQuestion* q = index.value(id);
+        const Question* q = index.value(id);
         if (!q) {
             doc.blocks.push_back(headingBlock(
                 QStringLiteral("<p><b>%1</b> <i>Η ερώτηση δεν υπάρχει πια στην τράπεζα.</i><br>"
@@ -413,17 +404,16 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
                     .arg(esc(number), QString::number(marked), keyText(key))));
             continue;
         }
-        PrintBlock block = questionBlock(number, q->erotisi, q->eikona, q->apantiseis, q->sosto,
-                                         AnswerMarks::None);
+        PrintBlock block = questionBlock(number, *q, AnswerMarks::None);
         block.parts.push_back(PrintPart::text(
             QStringLiteral("<p>Η απάντησή σας: %1<br><b>Σωστή απάντηση: %2</b></p>")
-                .arg(esc(answerText(q->apantiseis, marked)), esc(answerText(q->apantiseis, key)))));
+                .arg(esc(answerText(q->answers, marked)), esc(answerText(q->answers, key)))));
         doc.blocks.push_back(std::move(block));
     }
     return doc;
 }
 
-PrintDocument lastResultDocument(const std::vector<BankQuestion>& bank, const QDate& date)
+PrintDocument lastResultDocument(const std::vector<Question>& bank, const QDate& date)
 {
     const QString path = resultFilePath();
     const QFileInfo file(path);

@@ -27,12 +27,12 @@ inline constexpr quint32 kMaxPaperNumber = 999999;
 // same number gives the same paper on any machine. Throws AppError with a
 // Greek sentence when a block has too few questions, or for a number or type
 // out of range.
-QList<int> drawPracticePaper(const std::vector<BankQuestion>& bank, const QSet<int>& typeSet,
+QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>& typeSet,
                              int examType, quint32 number);
 
 // The paper of those ids: the questions numbered 1 to N, the answer grid, and
 // on pages of their own the key with each question's bank id.
-PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const QList<int>& ids,
+PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QList<int>& ids,
                                     int examType, quint32 number, const QDate& date);
 
 // My mistakes, as readMistakes() gives them: each with the answer marked
@@ -40,19 +40,19 @@ PrintDocument practicePaperDocument(const std::vector<BankQuestion>& bank, const
 // has changed or dropped since is printed as stored, with a note. Throws
 // AppError with no mistakes: no empty document.
 PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
-                               const std::vector<BankQuestion>& bank,
+                               const std::vector<Question>& bank,
                                const Explanations& explanations, MistakeOrder order,
                                const QDate& date);
 
 // The questions of a chapter (1 to 4) or the bookmarked ones, in id order.
-std::vector<const BankQuestion*> chapterQuestions(const std::vector<BankQuestion>& bank,
+std::vector<const Question*> chapterQuestions(const std::vector<Question>& bank,
                                                   int chapter);
-std::vector<const BankQuestion*> bookmarkedQuestions(const std::vector<BankQuestion>& bank,
+std::vector<const Question*> bookmarkedQuestions(const std::vector<Question>& bank,
                                                      const QSet<int>& bookmarks);
 
 // A booklet: with the correct answers and explanations, or without them and
 // with the key at the end. Throws AppError for no questions.
-PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
+PrintDocument bookletDocument(const std::vector<const Question*>& questions,
                               const QString& title, bool withAnswers,
                               const Explanations& explanations, const QDate& date);
 
@@ -62,11 +62,11 @@ PrintDocument bookletDocument(const std::vector<const BankQuestion*>& questions,
 // answers with the correct ones. Throws AppError for an empty sheet or a cell
 // that is not a number.
 PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
-                             const std::vector<BankQuestion>& bank, const QDate& date);
+                             const std::vector<Question>& bank, const QDate& date);
 
 // The same from the result file the review window reads, dated by its last
 // change. Throws AppError when there is none or it cannot be read.
-PrintDocument lastResultDocument(const std::vector<BankQuestion>& bank, const QDate& date);
+PrintDocument lastResultDocument(const std::vector<Question>& bank, const QDate& date);
 
 // The exam type a sheet's rows fit (1 to 4), or 0.
 int examTypeOfSheet(const ResultSheet& sheet);

@@ -46,20 +46,20 @@ QList<StoredMistake> readMistakes(const QSqlDatabase& db, MistakeOrder order)
     QHash<int, qsizetype> byId;
     while (query.next()) {
         StoredMistake m;
-        m.erotisiAA = query.value(0).toInt();
-        m.kefalaio = query.value(1).toInt();
+        m.question.id = query.value(0).toInt();
+        m.question.chapter = query.value(1).toInt();
         m.hash = query.value(2).toString();
-        m.erotisi = query.value(3).toString();
-        m.eikona = query.value(4).toString();
+        m.question.text = query.value(3).toString();
+        m.question.picture = query.value(4).toString();
         for (int k = 0; k < 4; ++k)
-            m.apantiseis[size_t(k)] = query.value(5 + k).toString();
-        m.sosto = query.value(9).toInt();
+            m.question.answers[size_t(k)] = query.value(5 + k).toString();
+        m.question.key = query.value(9).toInt();
         m.marked = query.value(10).toInt();
         m.lastWrong = QDateTime::fromString(query.value(11).toString(), Qt::ISODate);
-        const auto it = byId.constFind(m.erotisiAA);
+        const auto it = byId.constFind(m.question.id);
         if (it == byId.cend()) {
             m.wrongCount = 1;
-            byId.insert(m.erotisiAA, mistakes.size());
+            byId.insert(m.question.id, mistakes.size());
             mistakes << m;
             continue;
         }
@@ -77,7 +77,7 @@ QList<StoredMistake> readMistakes(const QSqlDatabase& db, MistakeOrder order)
                       return a.wrongCount > b.wrongCount;
                   if (a.lastWrong != b.lastWrong)
                       return a.lastWrong > b.lastWrong;
-                  return a.erotisiAA < b.erotisiAA;
+                  return a.question.id < b.question.id;
               });
     return mistakes;
 }

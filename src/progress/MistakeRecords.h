@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/Question.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -15,13 +17,8 @@
 // wrong answer.
 struct StoredMistake
 {
-    int erotisiAA = 0;
-    int kefalaio = 0;
-    QString hash; // the version answered wrong last
-    QString erotisi;
-    QString eikona;
-    std::array<QString, 4> apantiseis;
-    int sosto = 0;
+    Question question;   // as stored with the version answered wrong last
+    QString hash;        // that version
     int marked = 0;      // the answer marked that last time
     QDateTime lastWrong; // UTC
     int wrongCount = 0;  // over every version of the question

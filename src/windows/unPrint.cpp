@@ -208,7 +208,7 @@ const Explanations& TfrmPrint::explanations()
 
 PrintDocument TfrmPrint::buildDocument(const QDate& date)
 {
-    const std::vector<BankQuestion>& bank = m_catalogue.questions();
+    const std::vector<Question>& bank = m_catalogue.questions();
     switch (cmbDocument->currentIndex()) {
     case PracticePaper: {
         const int type = cmbExamType->currentData().toInt();

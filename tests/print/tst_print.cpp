@@ -34,7 +34,7 @@ private:
     QTemporaryDir m_work;
     QString m_previousDir;
     std::unique_ptr<Tdm> m_dm;
-    std::vector<BankQuestion> m_bank;
+    std::vector<Question> m_bank;
     QSet<int> m_kat1ASet;
     const QDate m_date{2026, 12, 18};
 
@@ -306,10 +306,10 @@ private slots:
         checkPages(path, "Κεφάλαιο Β");
         const QStringList pages = pdf::pageTexts(path);
         QList<int> expected;
-        for (const BankQuestion* q : questions) {
-            const int page = pageOf(pages, marker(q->erotisiAA));
+        for (const Question* q : questions) {
+            const int page = pageOf(pages, marker(q->id));
             QVERIFY(page >= 0);
-            if (hasPicture(q->erotisiAA) && q->erotisiAA != 602)
+            if (hasPicture(q->id) && q->id != 602)
                 expected << page + 1;
         }
         QList<int> drawn = pdf::imagePages(path);
@@ -337,15 +337,15 @@ private slots:
     // A question shorter than a page is on one page; only a longer one runs on.
     void questionsAreNotSplit()
     {
-        std::vector<const BankQuestion*> questions = chapterQuestions(m_bank, 2);
-        for (const BankQuestion* q : chapterQuestions(m_bank, 4))
+        std::vector<const Question*> questions = chapterQuestions(m_bank, 2);
+        for (const Question* q : chapterQuestions(m_bank, 4))
             questions.push_back(q);
         const PrintDocument doc = bookletDocument(questions, "Βιβλιαράκι", false, {}, m_date);
         const PageComposition pages(doc, defaultPrintPageLayout());
         QVERIFY(pages.pageCount() > 3);
         for (size_t b = 0; b < questions.size(); ++b) {
             const int spans = int(pages.pagesOf(int(b)).size());
-            if (questions[b]->erotisiAA == 761)
+            if (questions[b]->id == 761)
                 QVERIFY(spans > 1);
             else
                 QCOMPARE(spans, 1);
@@ -356,20 +356,18 @@ private slots:
         checkPages(path, "Βιβλιαράκι");
         const QStringList texts = pdf::pageTexts(path);
         QCOMPARE(texts.size(), pages.pageCount());
-        for (const BankQuestion* q : questions) {
-            if (q->erotisiAA == 761)
+        for (const Question* q : questions) {
+            if (q->id == 761)
                 continue;
-            QCOMPARE(pageOf(texts, QString("A%1-4").arg(q->erotisiAA)),
-                     pageOf(texts, marker(q->erotisiAA)));
+            QCOMPARE(pageOf(texts, QString("A%1-4").arg(q->id)), pageOf(texts, marker(q->id)));
         }
         const int longFirst = pageOf(texts, marker(761));
         QVERIFY(texts[longFirst].contains("Πρόταση 0 "));
         QVERIFY(pageOf(texts, "Πρόταση 119 ") > longFirst);
         // It starts on a page of its own, to be cut as few times as it can.
-        const int longOne =
-            int(std::find_if(questions.begin(), questions.end(),
-                             [](const BankQuestion* q) { return q->erotisiAA == 761; }) -
-                questions.begin());
+        const int longOne = int(std::find_if(questions.begin(), questions.end(),
+                                             [](const Question* q) { return q->id == 761; }) -
+                                questions.begin());
         QVERIFY(pages.pagesOf(longOne).first() > pages.pagesOf(longOne - 1).last());
         QVERIFY(pageOf(texts, "A761-4") > longFirst);
     }
@@ -403,7 +401,7 @@ private slots:
     // own painter, at its own resolution.
     void samePagesOnAnyDevice()
     {
-        std::vector<const BankQuestion*> questions = chapterQuestions(m_bank, 2);
+        std::vector<const Question*> questions = chapterQuestions(m_bank, 2);
         questions.push_back(chapterQuestions(m_bank, 4).front()); // longer than a page
         const PrintDocument doc = bookletDocument(questions, "Κεφάλαια Β και Δ", true, {}, m_date);
         const QString viaWritePdf = outPath("at1200.pdf");
@@ -516,28 +514,23 @@ private slots:
         const QString storePath = m_work.filePath("Images/Proodos.db");
         QFile::remove(storePath);
         const auto bankQuestion = [&](int id) {
-            for (const BankQuestion& q : m_bank)
-                if (q.erotisiAA == id)
+            for (const Question& q : m_bank)
+                if (q.id == id)
                     return q;
-            return BankQuestion{};
+            return Question{};
         };
         const auto recorded = [&](int id, int position, int marked) {
-            const BankQuestion b = bankQuestion(id);
+            const Question b = bankQuestion(id);
             RecordedQuestion q;
             q.position = position;
-            q.erotisiAA = b.erotisiAA;
-            q.kefalaio = b.kefalaio;
-            q.erotisi = b.erotisi;
-            q.eikona = b.eikona;
-            q.apantiseis = b.apantiseis;
-            q.sosto = b.sosto;
-            q.epilogi = marked;
+            q.question = b;
+            q.marked = marked;
             q.confirmed = marked != 0;
             q.timesShown = 1;
             q.secondsShown = 10;
             return q;
         };
-        const auto wrongOf = [&](int id) { return 1 + bankQuestion(id).sosto % 4; };
+        const auto wrongOf = [&](int id) { return 1 + bankQuestion(id).key % 4; };
         const auto exam = [&](int day, ExamRecord::End end,
                               std::vector<RecordedQuestion> questions) {
             ExamRecord e;
@@ -552,14 +545,14 @@ private slots:
         {
             ProgressStore store(storePath);
             // 570 wrong twice, 571 wrong once and right later, 572 right, 573 unanswered.
-            QCOMPARE(store.record(
-                         exam(1, ExamRecord::End::LastConfirmation,
-                              {recorded(570, 1, wrongOf(570)), recorded(571, 2, wrongOf(571)),
-                               recorded(572, 3, bankQuestion(572).sosto), recorded(573, 4, 0)})),
-                     ProgressStore::Outcome::Stored);
+            QCOMPARE(
+                store.record(exam(1, ExamRecord::End::LastConfirmation,
+                                  {recorded(570, 1, wrongOf(570)), recorded(571, 2, wrongOf(571)),
+                                   recorded(572, 3, bankQuestion(572).key), recorded(573, 4, 0)})),
+                ProgressStore::Outcome::Stored);
             QCOMPARE(store.record(exam(2, ExamRecord::End::Clock,
                                        {recorded(570, 1, wrongOf(570)),
-                                        recorded(571, 2, bankQuestion(571).sosto)})),
+                                        recorded(571, 2, bankQuestion(571).key)})),
                      ProgressStore::Outcome::Stored);
             // Broken off with Escape: its wrong answer counts nowhere.
             QCOMPARE(
@@ -568,14 +561,14 @@ private slots:
             // Practice, newest: 575 as the bank had it before (another text).
             PracticeRecord p;
             p.answered = QDateTime(QDate(2026, 12, 4), QTime(18, 0), QTimeZone::utc());
-            p.question = recorded(575, 1, wrongOf(575));
-            p.question.erotisi = "Q575 η παλιά διατύπωση της ερώτησης";
+            p.asked = recorded(575, 1, wrongOf(575));
+            p.asked.question.text = "Q575 η παλιά διατύπωση της ερώτησης";
             QCOMPARE(store.recordPractice(p), ProgressStore::Outcome::Stored);
 
             const auto ids = [](const QList<StoredMistake>& list) {
                 QList<int> out;
                 for (const StoredMistake& m : list)
-                    out << m.erotisiAA;
+                    out << m.question.id;
                 return out;
             };
             const QList<StoredMistake> newest =
@@ -602,7 +595,7 @@ private slots:
             QVERIFY(text.contains(
                 QString("Η τελευταία λάθος απάντησή σας: %1) A570-%1").arg(wrongOf(570))));
             QVERIFY(
-                text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).sosto)));
+                text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).key)));
             QVERIFY(!text.contains("Q574"));
         }
     }
@@ -635,7 +628,7 @@ private slots:
             QVERIFY(q.exec("INSERT INTO answers VALUES (1, 1, 1, 2, 1, 1, 20, 1)"));
             const QList<StoredMistake> mistakes = readMistakes(db, MistakeOrder::Newest);
             QCOMPARE(mistakes.size(), 1);
-            QCOMPARE(mistakes[0].erotisiAA, 580);
+            QCOMPARE(mistakes[0].question.id, 580);
             QCOMPARE(mistakes[0].marked, 2);
 
             QVERIFY(q.exec("DROP TABLE exams"));

@@ -58,14 +58,14 @@ RecordedQuestion recorded(int id, int marked)
 {
     RecordedQuestion q;
     q.position = 1;
-    q.erotisiAA = id;
-    q.kefalaio = kefalaioOfId(id);
-    q.erotisi = QString("Q%1 Ποια απάντηση ισχύει;").arg(id);
-    q.eikona = id == 567 ? "pic" : "0";
+    q.question.id = id;
+    q.question.chapter = kefalaioOfId(id);
+    q.question.text = QString("Q%1 Ποια απάντηση ισχύει;").arg(id);
+    q.question.picture = id == 567 ? "pic" : "0";
     for (int k = 1; k <= 4; ++k)
-        q.apantiseis[size_t(k - 1)] = QString("A%1-%2").arg(id).arg(k);
-    q.sosto = 1 + id % 4;
-    q.epilogi = marked;
+        q.question.answers[size_t(k - 1)] = QString("A%1-%2").arg(id).arg(k);
+    q.question.key = 1 + id % 4;
+    q.marked = marked;
     q.confirmed = true;
     q.secondsShown = 5;
     q.timesShown = 1;
@@ -94,7 +94,7 @@ private:
         if (withRecords) {
             PracticeRecord p;
             p.answered = QDateTime::currentDateTimeUtc();
-            p.question = recorded(570, 1 + (1 + 570 % 4) % 4);
+            p.asked = recorded(570, 1 + (1 + 570 % 4) % 4);
             if (s->recordPractice(p) != ProgressStore::Outcome::Stored ||
                 !s->setBookmark(580, true))
                 return nullptr;
