@@ -62,7 +62,7 @@ ExamRecord demoExam(std::mt19937& generator, int edition = 0)
     exam.percentage = exam.correct;
     exam.passed = exam.correct >= 80;
     exam.ended = exam.started.addSecs(exam.clockSeconds);
-    exam.endedBy = ExamRecord::End::LastConfirmation;
+    exam.endedBy = ExamEnd::LastConfirmation;
     return exam;
 }
 

@@ -162,8 +162,7 @@ public:
         exam.clockSeconds = integer(o, "clock_seconds");
         const QString end = text(o, "ended_by");
         bool known = false;
-        for (ExamRecord::End e :
-             {ExamRecord::End::Clock, ExamRecord::End::LastConfirmation, ExamRecord::End::Escape}) {
+        for (ExamEnd e : {ExamEnd::Clock, ExamEnd::LastConfirmation, ExamEnd::Escape}) {
             if (endName(e) == end) {
                 exam.endedBy = e;
                 known = true;

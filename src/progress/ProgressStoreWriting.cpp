@@ -3,6 +3,7 @@
 #include "progress/BoxRule.h"
 #include "progress/QuestionVersion.h"
 #include "progress/StoreFiles.h"
+#include "questionbank/ExamFacts.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -94,8 +95,8 @@ public:
             return false;
         const int box = m_findBox.next() ? m_findBox.value(0).toInt() : 0;
         m_findBox.finish();
-        return run(m_moveBox,
-                   {questionRow, repetition::nextBox(box, marked == correct), isoUtc(when)});
+        return run(m_moveBox, {questionRow, repetition::nextBox(box, rightInStudy(marked, correct)),
+                               isoUtc(when)});
     }
 
     // An absent field of the bank (a question of two or three answers) comes

@@ -250,7 +250,7 @@ private slots:
     void recordsTheExamAndItsAnswers()
     {
         ExamRecord exam = sampleExam(100, 3);
-        exam.endedBy = ExamRecord::End::Clock;
+        exam.endedBy = ExamEnd::Clock;
         exam.clockSeconds = 7200;
         exam.questions[4].question.text = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
         // A question of two answers: the bank gives the absent ones as null strings.
