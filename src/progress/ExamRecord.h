@@ -57,7 +57,7 @@ struct PracticeRecord
 // A bookmark set or cleared, kept until the store takes it.
 struct BookmarkRecord
 {
-    int erotisiAA = 0;
+    int bankId = 0;
     bool on = false;
     QDateTime when; // UTC
 };

@@ -60,7 +60,7 @@ QJsonObject recordJson(const StoreRecord& record)
                 {"question", questionJson(answer->asked)}};
     const auto& bookmark = std::get<BookmarkRecord>(record);
     return {{"kind", "bookmark"},
-            {"bank_id", bookmark.erotisiAA},
+            {"bank_id", bookmark.bankId},
             {"on", bookmark.on},
             {"when", isoUtc(bookmark.when)}};
 }
@@ -201,7 +201,7 @@ public:
         if (kind != QLatin1String("bookmark"))
             bad("kind");
         BookmarkRecord bookmark;
-        bookmark.erotisiAA = integer(o, "bank_id");
+        bookmark.bankId = integer(o, "bank_id");
         bookmark.on = flag(o, "on");
         bookmark.when = time(o, "when");
         return bookmark;

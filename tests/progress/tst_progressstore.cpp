@@ -155,7 +155,7 @@ private:
                     else if (const auto* answer = std::get_if<PracticeRecord>(&r))
                         QCOMPARE(store.recordPractice(*answer), ProgressStore::Outcome::Pending);
                     else
-                        QVERIFY(store.setBookmark(std::get<BookmarkRecord>(r).erotisiAA,
+                        QVERIFY(store.setBookmark(std::get<BookmarkRecord>(r).bankId,
                                                   std::get<BookmarkRecord>(r).on));
                 }
                 QCOMPARE(store.pendingCount(), static_cast<int>(records.size()));
