@@ -45,24 +45,21 @@ ExamRecord demoExam(std::mt19937& generator, int edition = 0)
         const Question& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
         RecordedQuestion q;
         q.position = position;
-        q.erotisiAA = b.erotisiAA;
-        q.kefalaio = b.kefalaio;
-        q.erotisi = edition ? b.erotisi + QString::number(edition) : b.erotisi;
-        q.eikona = b.eikona;
-        q.apantiseis = b.apantiseis;
-        q.sosto = b.sosto;
-        q.epilogi = static_cast<int>(generator() % 5);
-        q.confirmed = q.epilogi != 0;
+        q.question = b;
+        if (edition)
+            q.question.text += QString::number(edition);
+        q.marked = static_cast<int>(generator() % 5);
+        q.confirmed = q.marked != 0;
         q.secondsShown = 20 + static_cast<int>(generator() % 100);
         q.timesShown = 1 + static_cast<int>(generator() % 3);
         exam.clockSeconds += q.secondsShown;
-        exam.correct += q.epilogi == q.sosto ? 1 : 0;
+        exam.correct += rightInExam(q.marked, q.question.key) ? 1 : 0;
         exam.questions.push_back(std::move(q));
     }
     exam.percentage = exam.correct;
     exam.passed = exam.correct >= 80;
     exam.ended = exam.started.addSecs(exam.clockSeconds);
-    exam.endedBy = ExamRecord::End::LastConfirmation;
+    exam.endedBy = ExamEnd::LastConfirmation;
     return exam;
 }
 

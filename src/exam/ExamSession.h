@@ -2,6 +2,7 @@
 
 #include "exam/Erotiseis.h"
 #include "exam/ResultFile.h"
+#include "questionbank/ExamFacts.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,17 +21,8 @@ struct SessionRules
     bool judgeAtOnce = false; // confirming stops at the verdict; next() moves on
     bool keepsResultSheet = false;
 
-    static SessionRules exam() { return {7200, false, true}; }
+    static SessionRules exam() { return {kExamClockLimit, false, true}; }
     static SessionRules practice() { return {0, true, false}; }
-};
-
-// How a round ended.
-enum class ExamEnd
-{
-    NotEnded,
-    Clock,            // the clock reached its limit
-    LastConfirmation, // no unconfirmed question was left
-    Escape,           // broken off by the candidate
 };
 
 // What a step of the round leaves for the window to show.

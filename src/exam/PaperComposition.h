@@ -32,40 +32,50 @@ struct ExamTypeInfo
     int erotiseisCount;
     int blockCount;
     PaperBlock blocks[4];
+    const char16_t* title;      // in full, as practice lists the sources
+    const char16_t* shortTitle; // in the progress window's tables and charts
 };
 
 inline constexpr int kExamTypeCount = 4;
 
 inline constexpr ExamTypeInfo ExamTypes[kExamTypeCount + 1] = {
-    {0, "", "", u"", 0, 0, {}},
+    {0, "", "", u"", 0, 0, {}, u"", u""},
     {Entry,
      "Entry",
      "ENTRY",
      u"SELECT * FROM EROTISEISN WHERE ENTRY=1;",
      100,
      4,
-     {{20, 1}, {40, 2}, {60, 3}, {100, 4}}},
+     {{20, 1}, {40, 2}, {60, 3}, {100, 4}},
+     u"Κατηγορία εισαγωγικού επιπέδου",
+     u"Εισαγωγικό"},
     {Kat1,
      "Kat1",
      "KAT1",
      u"SELECT * FROM EROTISEISN WHERE KAT1=1;",
      100,
      3,
-     {{50, 1}, {80, 2}, {100, 3}}},
+     {{50, 1}, {80, 2}, {100, 3}},
+     u"Κατηγορία 1",
+     u"Κατηγορία 1"},
     {EntryApal,
      "EntryApal",
      "ENTRY_A",
      u"SELECT * FROM EROTISEISN WHERE ENTRY_A=1;",
      80,
      3,
-     {{20, 2}, {40, 3}, {80, 4}}},
+     {{20, 2}, {40, 3}, {80, 4}},
+     u"Κατηγορία εισαγωγικού επιπέδου με απαλλαγή από το κεφ. Α`",
+     u"Εισαγωγικό χωρίς Α`"},
     {Kat1Apal,
      "Kat1Apal",
      "KAT1_A",
      u"SELECT * FROM EROTISEISN WHERE KAT1_A=1;",
      50,
      2,
-     {{30, 2}, {50, 3}}},
+     {{30, 2}, {50, 3}},
+     u"Κατηγορία 1 με απαλλαγή από το κεφ. Α`",
+     u"Κατηγορία 1 χωρίς Α`"},
 };
 
 // Number of positions in block b of exam type t (blocks are 0-based here).

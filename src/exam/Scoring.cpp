@@ -1,11 +1,12 @@
 #include "exam/Scoring.h"
 
 #include "exam/Erotiseis.h"
+#include "questionbank/ExamFacts.h"
 #include "questionbank/Kefalaia.h"
 
 bool answeredCorrectly(const TErotisi& slot)
 {
-    return slot.Epilogi == slot.Sosto;
+    return rightInExam(slot.Epilogi, slot.Sosto);
 }
 
 int percentage(int correct, int count)
@@ -22,7 +23,8 @@ int percentage(int correct, int count)
 
 QString verdictWord(int percentage)
 {
-    return percentage >= 80 ? QStringLiteral("Προάγεται") : QStringLiteral("Απορίπτεται");
+    return percentage >= kPassPercentage ? QStringLiteral("Προάγεται")
+                                         : QStringLiteral("Απορίπτεται");
 }
 
 QString examTime(int seconds)

@@ -5,14 +5,13 @@
 
 struct TErotisi;
 
-// A slot is answered correctly exactly when the marked answer equals the
-// correct one; an unanswered question whose bank marks no answer correct counts.
+// The exam's rule of right (rightInExam) for a slot.
 bool answeredCorrectly(const TErotisi& slot);
 
 // 100 * correct / count rounded to the nearest integer, halves to the even one.
 int percentage(int correct, int count);
 
-// "Προάγεται" at a rounded percentage of 80 or more, else "Απορίπτεται".
+// "Προάγεται" at a rounded percentage of kPassPercentage or more, else "Απορίπτεται".
 QString verdictWord(int percentage);
 
 // Clock position in seconds as "hh:mm:ss".

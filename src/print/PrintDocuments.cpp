@@ -136,15 +136,9 @@ void addKey(PrintDocument& doc, const QString& heading,
 
 QString printExamTypeName(int examType)
 {
-    static const char16_t* const names[] = {
-        u"Κατηγορία εισαγωγικού επιπέδου",
-        u"Κατηγορία 1",
-        u"Κατηγορία εισαγωγικού επιπέδου με απαλλαγή από το κεφ. Α`",
-        u"Κατηγορία 1 με απαλλαγή από το κεφ. Α`",
-    };
     if (examType < 1 || examType > kExamTypeCount)
         return QStringLiteral("Άγνωστος τύπος εξέτασης");
-    return QString::fromUtf16(names[examType - 1]);
+    return QString::fromUtf16(ExamTypes[examType].title);
 }
 
 QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>& typeSet,

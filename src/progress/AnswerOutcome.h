@@ -1,31 +1,8 @@
 #pragma once
 
-// What became of one question of an exam or a practice round, for every
-// study figure: the progress window, practice's filters, the search's counts.
-//
-// The exam's own scoring differs on purpose: on the result sheet and in the
-// verdict a question is right when marked = correct, so an unanswered one
-// whose bank marks no key is right there, and every other unanswered one is
-// wrong. A candidate studying their mistakes needs the answers they gave,
-// so here only a marked answer is right or wrong, and a question the clock
-// never reached counts nowhere.
-enum class AnswerOutcome
-{
-    NotReached, // never on screen
-    Unanswered, // shown, nothing marked
-    Right,      // an answer marked, and it is the key
-    Wrong,      // an answer marked, and it is not the key
-};
-
-// timesShown of a practice answer is 1: it is always shown and marked.
-constexpr AnswerOutcome answerOutcome(int timesShown, int marked, int key)
-{
-    if (timesShown <= 0)
-        return AnswerOutcome::NotReached;
-    if (marked == 0)
-        return AnswerOutcome::Unanswered;
-    return marked == key ? AnswerOutcome::Right : AnswerOutcome::Wrong;
-}
+// The study figures' rule of right and wrong (answerOutcome) is in
+// questionbank/ExamFacts.h, beside the exam's.
+#include "questionbank/ExamFacts.h"
 
 // The same rule for the queries, over the columns times_shown, marked and
 // correct of a row of answers or practice_answers (which has no

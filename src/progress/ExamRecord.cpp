@@ -1,13 +1,14 @@
 #include "progress/ExamRecord.h"
 
-QString endName(ExamRecord::End end)
+QString endName(ExamEnd end)
 {
     switch (end) {
-    case ExamRecord::End::Clock:
+    case ExamEnd::Clock:
         return QStringLiteral("clock");
-    case ExamRecord::End::LastConfirmation:
+    case ExamEnd::LastConfirmation:
         return QStringLiteral("last_confirmation");
-    case ExamRecord::End::Escape:
+    case ExamEnd::NotEnded:
+    case ExamEnd::Escape:
         break;
     }
     return QStringLiteral("escape");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionbank/ExamFacts.h"
 #include "questionbank/Question.h"
 
 #include <QDateTime>
@@ -26,15 +27,6 @@ struct RecordedQuestion
 // ProgressStore::record(). No widget, no bank: a plain value.
 struct ExamRecord
 {
-    // How the exam ended: the clock ran out, the last open question was
-    // confirmed, or the candidate pressed Escape.
-    enum class End
-    {
-        Clock,
-        LastConfirmation,
-        Escape,
-    };
-
     QDateTime started; // UTC
     QDateTime ended;   // UTC
     int examType = 0;  // 1 to 4
@@ -42,7 +34,7 @@ struct ExamRecord
     int percentage = 0;
     bool passed = false;
     int clockSeconds = 0;
-    End endedBy = End::Escape;
+    ExamEnd endedBy = ExamEnd::Escape; // never NotEnded
     std::vector<RecordedQuestion> questions;
     // Made with the record: the store refuses a second exam of the same id,
     // so one kept beside the store and moved in twice counts once.
@@ -50,8 +42,8 @@ struct ExamRecord
 };
 
 // The store's name of each way an exam ends ("clock", "last_confirmation",
-// "escape").
-QString endName(ExamRecord::End end);
+// "escape"; a round not ended counts as broken off).
+QString endName(ExamEnd end);
 
 // One answer of a practice round, recorded when it is judged: the question and
 // its mark as in an exam, secondsShown the time it was on screen until then.
@@ -65,7 +57,7 @@ struct PracticeRecord
 // A bookmark set or cleared, kept until the store takes it.
 struct BookmarkRecord
 {
-    int erotisiAA = 0;
+    int bankId = 0;
     bool on = false;
     QDateTime when; // UTC
 };

@@ -60,7 +60,7 @@ QJsonObject recordJson(const StoreRecord& record)
                 {"question", questionJson(answer->asked)}};
     const auto& bookmark = std::get<BookmarkRecord>(record);
     return {{"kind", "bookmark"},
-            {"bank_id", bookmark.erotisiAA},
+            {"bank_id", bookmark.bankId},
             {"on", bookmark.on},
             {"when", isoUtc(bookmark.when)}};
 }
@@ -162,8 +162,7 @@ public:
         exam.clockSeconds = integer(o, "clock_seconds");
         const QString end = text(o, "ended_by");
         bool known = false;
-        for (ExamRecord::End e :
-             {ExamRecord::End::Clock, ExamRecord::End::LastConfirmation, ExamRecord::End::Escape}) {
+        for (ExamEnd e : {ExamEnd::Clock, ExamEnd::LastConfirmation, ExamEnd::Escape}) {
             if (endName(e) == end) {
                 exam.endedBy = e;
                 known = true;
@@ -202,7 +201,7 @@ public:
         if (kind != QLatin1String("bookmark"))
             bad("kind");
         BookmarkRecord bookmark;
-        bookmark.erotisiAA = integer(o, "bank_id");
+        bookmark.bankId = integer(o, "bank_id");
         bookmark.on = flag(o, "on");
         bookmark.when = time(o, "when");
         return bookmark;

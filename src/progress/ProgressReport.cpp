@@ -15,13 +15,13 @@
 
 namespace {
 
-ExamRecord::End endFromName(const QString& name)
+ExamEnd endFromName(const QString& name)
 {
     if (name == QLatin1String("clock"))
-        return ExamRecord::End::Clock;
+        return ExamEnd::Clock;
     if (name == QLatin1String("last_confirmation"))
-        return ExamRecord::End::LastConfirmation;
-    return ExamRecord::End::Escape;
+        return ExamEnd::LastConfirmation;
+    return ExamEnd::Escape;
 }
 
 QString failure(const QSqlQuery& query)

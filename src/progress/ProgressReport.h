@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progress/ExamRecord.h"
+#include "questionbank/ExamFacts.h"
 #include "questionbank/Question.h"
 
 #include <QDateTime>
@@ -18,11 +19,6 @@ struct Question;
 // tested without one. Every query runs on the store's keys and indexes
 // (made by the store's schema, StoreSchema.h), so that a store of a thousand exams reads in a few
 // milliseconds.
-
-// The exam clock's limit; the time left at a completed exam's end is counted from it.
-inline constexpr int kExamClockLimit = 7200;
-// The pass line of the verdict, in percent.
-inline constexpr int kPassPercentage = 80;
 
 // The report's queries, which count by the rule of AnswerOutcome.h.
 // Each question version's answers shown, over every exam, read from the
@@ -54,12 +50,13 @@ struct ReportExam
     int percentage = 0;
     bool passed = false;
     int clockSeconds = 0;
-    ExamRecord::End endedBy = ExamRecord::End::Escape;
+    ExamEnd endedBy = ExamEnd::Escape;
 
     // Ended by the clock or the last confirmation: a whole exam, whose
     // percentage says how the candidate stands. One broken off with Escape
     // is shown apart, so that it does not read as a failure.
-    bool completed() const { return endedBy != ExamRecord::End::Escape; }
+    bool completed() const { return endedBy != ExamEnd::Escape; }
+    // Counted from the clock's limit.
     int secondsLeft() const { return qMax(0, kExamClockLimit - clockSeconds); }
 };
 

@@ -90,7 +90,7 @@ public:
     // Sets or clears the bookmark of the bank's question; waits for a busy
     // store as an answer does. False when the store cannot take it (notices()
     // says why, once per run).
-    bool setBookmark(int erotisiAA, bool on);
+    bool setBookmark(int bankId, bool on);
 
     // The last wait (kExitWaitMs) for what still waits, then keeps the rest
     // in a file beside the store; done by the destructor when not before.

@@ -3,6 +3,7 @@
 #include "progress/BoxRule.h"
 #include "progress/QuestionVersion.h"
 #include "progress/StoreFiles.h"
+#include "questionbank/ExamFacts.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -94,8 +95,8 @@ public:
             return false;
         const int box = m_findBox.next() ? m_findBox.value(0).toInt() : 0;
         m_findBox.finish();
-        return run(m_moveBox,
-                   {questionRow, repetition::nextBox(box, marked == correct), isoUtc(when)});
+        return run(m_moveBox, {questionRow, repetition::nextBox(box, rightInStudy(marked, correct)),
+                               isoUtc(when)});
     }
 
     // An absent field of the bank (a question of two or three answers) comes
@@ -218,10 +219,10 @@ void ProgressStore::bookmarkRows(WriteStatements& w, const BookmarkRecord& bookm
     if (bookmark.on)
         w.prepare(change, QStringLiteral(
                               "INSERT OR IGNORE INTO bookmarks (bank_id, added) VALUES (?, ?)")) &&
-            w.run(change, {bookmark.erotisiAA, isoUtc(bookmark.when)});
+            w.run(change, {bookmark.bankId, isoUtc(bookmark.when)});
     else
         w.prepare(change, QStringLiteral("DELETE FROM bookmarks WHERE bank_id = ?")) &&
-            w.run(change, {bookmark.erotisiAA});
+            w.run(change, {bookmark.bankId});
 }
 
 ProgressStore::Attempt ProgressStore::writeWaiting(const Waiting& item)
@@ -241,9 +242,9 @@ ProgressStore::Attempt ProgressStore::writeWaiting(const Waiting& item)
     return writeTransaction([&](WriteStatements& w) { recordRows(w, item); });
 }
 
-bool ProgressStore::setBookmark(int erotisiAA, bool on)
+bool ProgressStore::setBookmark(int bankId, bool on)
 {
-    m_pending.emplace_back(BookmarkRecord{erotisiAA, on, QDateTime::currentDateTimeUtc()});
+    m_pending.emplace_back(BookmarkRecord{bankId, on, QDateTime::currentDateTimeUtc()});
     if (waitsItsTurn())
         return true;
     return drain() != Outcome::NotStored;

@@ -31,9 +31,9 @@ QString answerCountsSql(const QSqlDatabase& db)
 
 } // namespace
 
-QString questionVersionKey(int erotisiAA, const QString& hash)
+QString questionVersionKey(int bankId, const QString& hash)
 {
-    return QString::number(erotisiAA) + u':' + hash;
+    return QString::number(bankId) + u':' + hash;
 }
 
 QHash<QString, QuestionHistory> readQuestionHistories(const QSqlDatabase& db)

@@ -24,7 +24,7 @@ struct QuestionHistory
 };
 
 // The key of a question's version in the readings: "bank id:hash".
-QString questionVersionKey(int erotisiAA, const QString& hash);
+QString questionVersionKey(int bankId, const QString& hash);
 
 QHash<QString, QuestionHistory> readQuestionHistories(const QSqlDatabase& db);
 

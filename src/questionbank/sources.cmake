@@ -4,6 +4,7 @@ set(QUESTIONBANK_SOURCES
   BankCatalogue.cpp BankCatalogue.h
   BankExplanations.cpp BankExplanations.h
   DataPaths.cpp DataPaths.h
+  ExamFacts.h
   FbAdmin.cpp FbAdmin.h
   FirebirdEnv.cpp FirebirdEnv.h
   Kefalaia.h

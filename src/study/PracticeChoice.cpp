@@ -2,8 +2,8 @@
 
 #include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
-#include "exam/Scoring.h"
 #include "questionbank/AppError.h"
+#include "questionbank/ExamFacts.h"
 #include "questionbank/rtdm.h"
 #include "study/Repetition.h"
 
@@ -112,7 +112,7 @@ std::array<ChapterTally, 5> roundTally(const ExamSession& session)
             continue;
         ChapterTally& t = tally[static_cast<size_t>(
             slot.Kefalaio >= 1 && slot.Kefalaio <= 4 ? slot.Kefalaio : 0)];
-        if (slot.Epilogi != 0 && answeredCorrectly(slot))
+        if (rightInStudy(slot.Epilogi, slot.Sosto))
             ++t.right;
         else
             ++t.wrong;
@@ -125,7 +125,7 @@ QList<int> wrongInRound(const ExamSession& session)
     QList<int> ids;
     for (int k = 1; k <= session.ErotiseisCount; ++k) {
         const TErotisi& slot = session.Erotiseis[k];
-        if (slot.Confirmed && !(slot.Epilogi != 0 && answeredCorrectly(slot)))
+        if (slot.Confirmed && !rightInStudy(slot.Epilogi, slot.Sosto))
             ids << slot.ErotisiAA;
     }
     return ids;

@@ -19,9 +19,9 @@ QString searchFolded(const QString& text)
     return out;
 }
 
-void SearchIndex::add(int erotisiAA, const QString& erotisi, const QStringList& apantiseis)
+void SearchIndex::add(int id, const QString& text, const QStringList& answers)
 {
-    m_entries.push_back({erotisiAA, searchFolded(erotisi + u'\n' + apantiseis.join(u'\n'))});
+    m_entries.push_back({id, searchFolded(text + u'\n' + answers.join(u'\n'))});
 }
 
 QList<int> SearchIndex::find(const QString& query) const
@@ -35,19 +35,19 @@ QList<int> SearchIndex::find(const QString& query) const
     const int id = words.size() == 1 ? words.front().toInt(&isNumber) : 0;
     if (isNumber) {
         for (const Entry& e : m_entries) {
-            if (e.erotisiAA == id) {
+            if (e.id == id) {
                 found << id;
                 break;
             }
         }
     }
     for (const Entry& e : m_entries) {
-        if (isNumber && e.erotisiAA == id)
+        if (isNumber && e.id == id)
             continue;
         const bool all = std::all_of(words.cbegin(), words.cend(),
                                      [&](const QString& w) { return e.folded.contains(w); });
         if (all)
-            found << e.erotisiAA;
+            found << e.id;
     }
     return found;
 }

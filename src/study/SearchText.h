@@ -17,11 +17,11 @@ class SearchIndex
 public:
     struct Entry
     {
-        int erotisiAA = 0;
+        int id = 0;
         QString folded; // the question's text and answers, folded, one line each
     };
 
-    void add(int erotisiAA, const QString& erotisi, const QStringList& apantiseis);
+    void add(int id, const QString& text, const QStringList& answers);
     void clear() { m_entries.clear(); }
     int size() const { return static_cast<int>(m_entries.size()); }
 

@@ -2,7 +2,9 @@
 
 #include "exam/ExamSession.h"
 #include "questionbank/AppError.h"
+#include "questionbank/ExamFacts.h"
 #include "questionbank/PicturePath.h"
+#include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionPicture.h"
 
@@ -126,21 +128,21 @@ void QuestionView::showQuestion(const QString& caption, const TErotisi& slot)
 void QuestionView::showMark(int k)
 {
     for (int j = 1; j <= 4; ++j)
-        setBoxColour(j, j == k ? kMarked : kWhite);
+        setBoxColour(j, j == k ? kMarkedAnswerColour : kWhite);
 }
 
 void QuestionView::showVerdict(int marked, int correct)
 {
     showMark(marked);
     if (correct >= 1 && correct <= 4)
-        setBoxColour(correct, kCorrect);
-    const bool right = marked != 0 && marked == correct;
+        setBoxColour(correct, kCorrectAnswerColour);
+    const bool right = rightInStudy(marked, correct);
     Verdict->setText(right ? QStringLiteral("Σωστό")
                      : correct >= 1 && correct <= 4
                          ? QStringLiteral("Λάθος· σωστή είναι η απάντηση %1").arg(correct)
                          : QStringLiteral("Λάθος· η τράπεζα δεν ορίζει σωστή απάντηση"));
     Verdict->setAccessibleName(Verdict->text());
-    Verdict->setColor(right ? kCorrect : QColor(255, 200, 200));
+    Verdict->setColor(right ? kCorrectAnswerColour : QColor(255, 200, 200));
     Verdict->show();
 }
 
@@ -148,7 +150,7 @@ void QuestionView::showKey(int correct)
 {
     showMark(0);
     if (correct >= 1 && correct <= 4) {
-        setBoxColour(correct, kCorrect);
+        setBoxColour(correct, kCorrectAnswerColour);
         Verdict->setText(QStringLiteral("Σωστή απάντηση: %1").arg(correct));
     } else {
         Verdict->setText(QStringLiteral("Η τράπεζα δεν ορίζει σωστή απάντηση"));

@@ -21,8 +21,6 @@ class QuestionView : public QWidget
 public:
     static inline const QColor kPageColour{193, 223, 221};
     static inline const QColor kWhite{255, 255, 255};
-    static inline const QColor kMarked{255, 255, 128};
-    static inline const QColor kCorrect{0, 128, 0};
 
     explicit QuestionView(QWidget* parent = nullptr);
 

@@ -13,20 +13,6 @@ namespace {
 QPointer<ProgressStore> theStore;
 bool ending = false;
 
-ExamRecord::End recordedEnd(ExamEnd end)
-{
-    switch (end) {
-    case ExamEnd::Clock:
-        return ExamRecord::End::Clock;
-    case ExamEnd::LastConfirmation:
-        return ExamRecord::End::LastConfirmation;
-    case ExamEnd::NotEnded:
-    case ExamEnd::Escape:
-        break;
-    }
-    return ExamRecord::End::Escape;
-}
-
 void showNotice(const QString& text)
 {
     // Not modal to the exam's own loop: the message must not hold the exam
@@ -60,9 +46,9 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
     exam.examType = session.ExamType;
     exam.correct = result.correct;
     exam.percentage = result.percentage;
-    exam.passed = result.percentage >= 80;
+    exam.passed = result.percentage >= kPassPercentage;
     exam.clockSeconds = session.ClockSeconds;
-    exam.endedBy = recordedEnd(session.endedBy());
+    exam.endedBy = session.endedBy() == ExamEnd::NotEnded ? ExamEnd::Escape : session.endedBy();
     for (int k = 1; k <= session.ErotiseisCount; ++k) {
         const TErotisi& slot = session.Erotiseis[k];
         RecordedQuestion q = recordedQuestion(slot);

@@ -1,8 +1,9 @@
 #include "windows/unPractice.h"
 
-#include "progress/AnswerOutcome.h"
+#include "exam/PaperComposition.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/BankExplanations.h"
+#include "questionbank/ExamFacts.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/rtdm.h"
 #include "widgets/Controls.h"
@@ -28,15 +29,6 @@
 TfrmPractice* frmPractice = nullptr;
 
 namespace {
-
-// The sources of questions: the whole bank, then the four exam types.
-const char16_t* const kSources[] = {
-    u"Όλη η τράπεζα ερωτήσεων",
-    u"Κατηγορία εισαγωγικού επιπέδου",
-    u"Κατηγορία 1",
-    u"Κατηγορία εισαγωγικού επιπέδου με απαλλαγή από το κεφ. Α`",
-    u"Κατηγορία 1 με απαλλαγή από το κεφ. Α`",
-};
 
 struct FilterItem
 {
@@ -86,8 +78,10 @@ TfrmPractice::TfrmPractice(QWidget* parent) : TDialog(parent)
     auto* form = new QFormLayout;
     cmbSource = new QComboBox(chooser);
     cmbSource->setObjectName(QStringLiteral("cmbSource"));
-    for (const char16_t* s : kSources)
-        cmbSource->addItem(QString::fromUtf16(s));
+    // The sources of questions: the whole bank, then the exam types.
+    cmbSource->addItem(QStringLiteral("Όλη η τράπεζα ερωτήσεων"));
+    for (int type = 1; type <= kExamTypeCount; ++type)
+        cmbSource->addItem(QString::fromUtf16(ExamTypes[type].title));
     lstChapters = new QListWidget(chooser);
     lstChapters->setObjectName(QStringLiteral("lstChapters"));
     lstChapters->setAccessibleName(QStringLiteral("Κεφάλαια"));
@@ -339,7 +333,7 @@ void TfrmPractice::showStep(ExamStep step)
         btnConfirm->setEnabled(false);
         QuestionStudy& s = m_study[slot.ErotisiAA];
         // Shown, and confirmable only when marked.
-        const bool right = answerOutcome(1, slot.Epilogi, slot.Sosto) == AnswerOutcome::Right;
+        const bool right = rightInStudy(slot.Epilogi, slot.Sosto);
         ++(right ? s.right : s.wrong);
         progressStore().recordPractice(
             practiceRecord(slot, Session.slotTime(Session.CurrentErotisi).seconds, now()));

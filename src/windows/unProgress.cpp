@@ -1,5 +1,6 @@
 #include "windows/unProgress.h"
 
+#include "exam/PaperComposition.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/AppError.h"
 #include "questionbank/BankCatalogue.h"
@@ -26,8 +27,6 @@ const QColor kBrokenOff(140, 140, 140);
 const QColor kBarColour(40, 110, 190);
 const QColor kTimeColour(0, 140, 140);
 // As in the review window: the marked answer yellow, the correct one green.
-const QColor kMarked(255, 255, 128);
-const QColor kCorrect(0, 128, 0);
 
 QString percent(double value)
 {
@@ -60,11 +59,12 @@ QString chapterName(int chapter)
 QString endName(const ReportExam& exam)
 {
     switch (exam.endedBy) {
-    case ExamRecord::End::Clock:
+    case ExamEnd::Clock:
         return QStringLiteral("τέλος χρόνου");
-    case ExamRecord::End::LastConfirmation:
+    case ExamEnd::LastConfirmation:
         return QStringLiteral("όλες επιβεβαιωμένες");
-    case ExamRecord::End::Escape:
+    case ExamEnd::NotEnded:
+    case ExamEnd::Escape:
         break;
     }
     return QStringLiteral("διακοπή (Esc)");
@@ -324,18 +324,9 @@ QString TfrmProgress::emptySentence()
 
 QString TfrmProgress::examTypeName(int type)
 {
-    switch (type) {
-    case 1:
-        return QStringLiteral("Εισαγωγικό");
-    case 2:
-        return QStringLiteral("Κατηγορία 1");
-    case 3:
-        return QStringLiteral("Εισαγωγικό χωρίς Α`");
-    case 4:
-        return QStringLiteral("Κατηγορία 1 χωρίς Α`");
-    default:
-        return QStringLiteral("Τύπος %1").arg(type);
-    }
+    if (type >= 1 && type <= kExamTypeCount)
+        return QString::fromUtf16(ExamTypes[type].shortTitle);
+    return QStringLiteral("Τύπος %1").arg(type);
 }
 
 QString TfrmProgress::cellText(const QTableView* table, int row, int column)

@@ -4,6 +4,7 @@
 #include "exam/Scoring.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
+#include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
@@ -21,8 +22,6 @@ namespace {
 
 const QColor clSilver(192, 192, 192);
 const QColor clWhite(255, 255, 255);
-const QColor clMarked(255, 255, 128);
-const QColor clCorrect(0, 128, 0);
 
 QFont designFont(const QWidget* widget, int pixels, bool bold = true)
 {
@@ -298,10 +297,10 @@ void TfrmResults::showErotisi()
         setBoxColour(k, clWhite);
     const int marked = cellToInt(cell(kColApantisi, r));
     if (marked >= 1 && marked <= 4)
-        setBoxColour(marked, clMarked);
+        setBoxColour(marked, kMarkedAnswerColour);
     const int correct = cellToInt(cell(kColSosto, r));
     if (correct >= 1 && correct <= 4)
-        setBoxColour(correct, clCorrect);
+        setBoxColour(correct, kCorrectAnswerColour);
 
     const std::optional<ReviewQuestion> question = lookupReviewQuestion(*dm, cellToInt(id));
     if (!question) {

@@ -8,11 +8,12 @@
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
 #include "questionbank/rtdm.h"
-#include "windows/ProgressRecording.h"
+#include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
 #include "widgets/ResultGrid.h"
+#include "windows/ProgressRecording.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -27,7 +28,6 @@ namespace {
 
 const QColor kPageColour(193, 223, 221); // BGR 0xDDDFC1
 const QColor kWhite(255, 255, 255);
-const QColor kMarked(255, 255, 128); // BGR 0x80FFFF
 
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 744;
@@ -556,7 +556,7 @@ void TfrmTest::ShowErotisi()
     btnConfirmOn->hide();
     btnConfirmOff->show();
     if (s.Epilogi >= 1 && s.Epilogi <= 4) {
-        answerBox(s.Epilogi)->setColor(kMarked);
+        answerBox(s.Epilogi)->setColor(kMarkedAnswerColour);
         btnConfirmOn->show();
         btnConfirmOff->hide();
     }
@@ -571,7 +571,7 @@ void TfrmTest::answerClick(int k)
     if (!Session.mark(k))
         return;
     for (int j = 1; j <= 4; ++j)
-        answerBox(j)->setColor(j == k ? kMarked : kWhite);
+        answerBox(j)->setColor(j == k ? kMarkedAnswerColour : kWhite);
     btnConfirmOn->show();
     btnConfirmOff->hide();
 }

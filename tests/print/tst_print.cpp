@@ -531,7 +531,7 @@ private slots:
             return q;
         };
         const auto wrongOf = [&](int id) { return 1 + bankQuestion(id).key % 4; };
-        const auto exam = [&](int day, ExamRecord::End end,
+        const auto exam = [&](int day, ExamEnd end,
                               std::vector<RecordedQuestion> questions) {
             ExamRecord e;
             e.started = QDateTime(QDate(2026, 12, day), QTime(9, 0), QTimeZone::utc());
@@ -546,17 +546,17 @@ private slots:
             ProgressStore store(storePath);
             // 570 wrong twice, 571 wrong once and right later, 572 right, 573 unanswered.
             QCOMPARE(
-                store.record(exam(1, ExamRecord::End::LastConfirmation,
+                store.record(exam(1, ExamEnd::LastConfirmation,
                                   {recorded(570, 1, wrongOf(570)), recorded(571, 2, wrongOf(571)),
                                    recorded(572, 3, bankQuestion(572).key), recorded(573, 4, 0)})),
                 ProgressStore::Outcome::Stored);
-            QCOMPARE(store.record(exam(2, ExamRecord::End::Clock,
+            QCOMPARE(store.record(exam(2, ExamEnd::Clock,
                                        {recorded(570, 1, wrongOf(570)),
                                         recorded(571, 2, bankQuestion(571).key)})),
                      ProgressStore::Outcome::Stored);
             // Broken off with Escape: its wrong answer counts nowhere.
             QCOMPARE(
-                store.record(exam(3, ExamRecord::End::Escape, {recorded(574, 1, wrongOf(574))})),
+                store.record(exam(3, ExamEnd::Escape, {recorded(574, 1, wrongOf(574))})),
                 ProgressStore::Outcome::Stored);
             // Practice, newest: 575 as the bank had it before (another text).
             PracticeRecord p;

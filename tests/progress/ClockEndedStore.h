@@ -42,7 +42,7 @@ inline ExamRecord clockEndedExam(const std::vector<Question>& bank)
     ExamRecord exam;
     exam.started = QDateTime(QDate(2026, 5, 4), QTime(8, 0), QTimeZone::utc());
     exam.examType = 3;
-    exam.endedBy = ExamRecord::End::Clock;
+    exam.endedBy = ExamEnd::Clock;
     for (int id = 1; id <= 80; ++id) {
         const Question& b = bank[size_t(id - 1)];
         const int marked = id <= 10 ? wrongAnswerTo(b) : id <= 35 ? b.key : 0;
@@ -67,7 +67,7 @@ inline ExamRecord brokenOffExam(const std::vector<Question>& bank)
 {
     ExamRecord exam = clockEndedExam(bank);
     exam.started = exam.started.addDays(1);
-    exam.endedBy = ExamRecord::End::Escape;
+    exam.endedBy = ExamEnd::Escape;
     exam.clockSeconds = 0;
     exam.correct = 0;
     for (RecordedQuestion& q : exam.questions) {

@@ -35,7 +35,7 @@ inline ExamRecord sampleExam(int count, int serial = 0, int firstId = 1)
     exam.percentage = count ? (200 * exam.correct + count) / (2 * count) : 0;
     exam.passed = exam.percentage >= 80;
     exam.ended = exam.started.addSecs(exam.clockSeconds);
-    exam.endedBy = ExamRecord::End::LastConfirmation;
+    exam.endedBy = ExamEnd::LastConfirmation;
     return exam;
 }
 

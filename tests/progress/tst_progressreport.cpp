@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using End = ExamRecord::End;
+using End = ExamEnd;
 
 namespace {
 
@@ -261,22 +261,25 @@ private slots:
         QCOMPARE(r.seenChanged, seenChanged);
     }
 
-    // The study figures' rule, in C++ and as SQLite reads its fragments.
+    // The study figures' rule, in C++ and as SQLite reads its fragments, and
+    // the exam's beside it: they differ on a question left without an answer.
     void outcomeRule_data()
     {
         QTest::addColumn<int>("timesShown");
         QTest::addColumn<int>("marked");
         QTest::addColumn<int>("key");
         QTest::addColumn<AnswerOutcome>("outcome");
-        QTest::addRow("not reached") << 0 << 0 << 2 << AnswerOutcome::NotReached;
-        QTest::addRow("not reached, no key") << 0 << 0 << 0 << AnswerOutcome::NotReached;
-        QTest::addRow("left unanswered") << 1 << 0 << 2 << AnswerOutcome::Unanswered;
+        QTest::addColumn<bool>("rightInTheExam");
+        QTest::addRow("not reached") << 0 << 0 << 2 << AnswerOutcome::NotReached << false;
+        QTest::addRow("not reached, no key") << 0 << 0 << 0 << AnswerOutcome::NotReached << true;
+        QTest::addRow("left unanswered") << 1 << 0 << 2 << AnswerOutcome::Unanswered << false;
         // Right on the result sheet, where marked = correct.
-        QTest::addRow("left unanswered, no key") << 3 << 0 << 0 << AnswerOutcome::Unanswered;
-        QTest::addRow("right") << 1 << 2 << 2 << AnswerOutcome::Right;
-        QTest::addRow("right, shown twice") << 2 << 4 << 4 << AnswerOutcome::Right;
-        QTest::addRow("wrong") << 1 << 3 << 2 << AnswerOutcome::Wrong;
-        QTest::addRow("marked, no key") << 1 << 1 << 0 << AnswerOutcome::Wrong;
+        QTest::addRow("left unanswered, no key")
+            << 3 << 0 << 0 << AnswerOutcome::Unanswered << true;
+        QTest::addRow("right") << 1 << 2 << 2 << AnswerOutcome::Right << true;
+        QTest::addRow("right, shown twice") << 2 << 4 << 4 << AnswerOutcome::Right << true;
+        QTest::addRow("wrong") << 1 << 3 << 2 << AnswerOutcome::Wrong << false;
+        QTest::addRow("marked, no key") << 1 << 1 << 0 << AnswerOutcome::Wrong << false;
     }
 
     void outcomeRule()
@@ -285,6 +288,10 @@ private slots:
         QFETCH(int, marked);
         QFETCH(int, key);
         QFETCH(AnswerOutcome, outcome);
+        QFETCH(bool, rightInTheExam);
+        QCOMPARE(rightInExam(marked, key), rightInTheExam);
+        if (outcome != AnswerOutcome::NotReached)
+            QCOMPARE(rightInStudy(marked, key), outcome == AnswerOutcome::Right);
         QCOMPARE(answerOutcome(timesShown, marked, key), outcome);
 
         QSqlQuery q(open(storePath()));

@@ -155,7 +155,7 @@ private:
                     else if (const auto* answer = std::get_if<PracticeRecord>(&r))
                         QCOMPARE(store.recordPractice(*answer), ProgressStore::Outcome::Pending);
                     else
-                        QVERIFY(store.setBookmark(std::get<BookmarkRecord>(r).erotisiAA,
+                        QVERIFY(store.setBookmark(std::get<BookmarkRecord>(r).bankId,
                                                   std::get<BookmarkRecord>(r).on));
                 }
                 QCOMPARE(store.pendingCount(), static_cast<int>(records.size()));
@@ -250,7 +250,7 @@ private slots:
     void recordsTheExamAndItsAnswers()
     {
         ExamRecord exam = sampleExam(100, 3);
-        exam.endedBy = ExamRecord::End::Clock;
+        exam.endedBy = ExamEnd::Clock;
         exam.clockSeconds = 7200;
         exam.questions[4].question.text = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
         // A question of two answers: the bank gives the absent ones as null strings.

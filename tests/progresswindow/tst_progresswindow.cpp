@@ -47,7 +47,7 @@ struct Asked
     int seconds;
 };
 
-ExamRecord handMadeExam(int day, int type, ExamRecord::End end, int clockSeconds,
+ExamRecord handMadeExam(int day, int type, ExamEnd end, int clockSeconds,
                         const std::vector<Asked>& asked)
 {
     ExamRecord exam;
@@ -362,7 +362,7 @@ private slots:
     // and one broken off with Escape, every question shown and answered.
     void figuresOfAHandMadeStore()
     {
-        using End = ExamRecord::End;
+        using End = ExamEnd;
         // kBank: chapter 1 + id % 4, so ids 4 and 8 are of chapter 1, 1 and 5
         // of 2, 2 and 6 of 3, 3 of 4.
         const std::vector<ExamRecord> exams = {

@@ -95,7 +95,7 @@ BankRows fullRows()
                 a.erotisiAA = id;
                 a.apantisiAA = k;
                 a.apantisi = QStringLiteral("Απάντηση %1 της %2").arg(k).arg(id);
-                a.sosto = k == 2 ? kSostoCorrect : 0;
+                a.sosto = k == 2 ? kCorrectAnswerMark : 0;
                 rows.answers << a;
             }
         }
@@ -224,7 +224,7 @@ QStringList programView(const BankRows& rows)
                 if (a.erotisiAA == q.erotisiAA && a.apantisiAA == k) {
                     if (!a.apantisi.isEmpty())
                         line += QStringLiteral("|%1%2:%3")
-                                    .arg(a.sosto == kSostoCorrect ? u'+' : u'-')
+                                    .arg(a.sosto == kCorrectAnswerMark ? u'+' : u'-')
                                     .arg(k)
                                     .arg(a.apantisi);
                     break;
@@ -720,8 +720,8 @@ private slots:
                            "0 σφάλματα, 1 προειδοποίηση"};
         QTest::addRow("several correct answers")
             << Mutation([](BankRows& rows) {
-                   answer(rows, 4, 1).sosto = kSostoCorrect;
-                   answer(rows, 4, 3).sosto = kSostoCorrect;
+                   answer(rows, 4, 1).sosto = kCorrectAnswerMark;
+                   answer(rows, 4, 3).sosto = kCorrectAnswerMark;
                })
             << false << false << int(RtbankOk)
             << QStringList{"Ερώτηση 4: σημειωμένες ως σωστές είναι οι απαντήσεις 1, 2, 3· μετρά η "

@@ -4,6 +4,7 @@
 #include "shell/ShellTest.h"
 #include "study/PracticeChoice.h"
 #include "testutil/FixtureDb.h"
+#include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
 #include "windows/ProgressRecording.h"
@@ -184,12 +185,12 @@ private slots:
             const int marked = i % 2 ? correct : (correct == 1 ? 2 : 1);
             wrong += marked != correct;
             key(m_practice.get(), Qt::Key(Qt::Key_0 + marked));
-            QCOMPARE(view->answerBox(marked)->color(), QuestionView::kMarked);
+            QCOMPARE(view->answerBox(marked)->color(), kMarkedAnswerColour);
             key(m_practice.get(), Qt::Key_Return);
             QVERIFY(m_practice->verdictShown());
-            QCOMPARE(view->answerBox(correct)->color(), QuestionView::kCorrect);
+            QCOMPARE(view->answerBox(correct)->color(), kCorrectAnswerColour);
             if (marked != correct) {
-                QCOMPARE(view->answerBox(marked)->color(), QuestionView::kMarked);
+                QCOMPARE(view->answerBox(marked)->color(), kMarkedAnswerColour);
                 QVERIFY(view->Verdict->text().startsWith("Λάθος"));
             } else {
                 QCOMPARE(view->Verdict->text(), QString("Σωστό"));
@@ -331,7 +332,7 @@ private slots:
             QCOMPARE(m_search->found().front(), first);
             QuestionView* view = m_search->View;
             QCOMPARE(view->ErotisiAA->text(), QString("Ερώτηση %1").arg(first));
-            QCOMPARE(view->answerBox(correctAnswer(first))->color(), QuestionView::kCorrect);
+            QCOMPARE(view->answerBox(correctAnswer(first))->color(), kCorrectAnswerColour);
             QVERIFY(!m_search->lblAnswered->text().isEmpty());
         } else {
             QVERIFY(m_search->lblFound->text().contains("καμία"));
@@ -394,7 +395,7 @@ private slots:
         exam.ended = exam.started.addSecs(20);
         exam.examType = 1;
         exam.clockSeconds = 20;
-        exam.endedBy = ExamRecord::End::Escape;
+        exam.endedBy = ExamEnd::Escape;
         TErotisi slot = slotOf(*q);
         slot.Epilogi = 1 + slot.Sosto % 4;
         exam.questions.push_back(recordedQuestion(slot));

@@ -72,9 +72,9 @@ inline ExamRecord generatedExam(const std::vector<Question>& bank, int serial, i
     exam.percentage = count ? (200 * exam.correct + count) / (2 * count) : 0;
     exam.passed = exam.percentage >= 80;
     exam.ended = exam.started.addSecs(exam.clockSeconds);
-    exam.endedBy = broken            ? ExamRecord::End::Escape
-                   : serial % 5 == 4 ? ExamRecord::End::Clock
-                                     : ExamRecord::End::LastConfirmation;
+    exam.endedBy = broken            ? ExamEnd::Escape
+                   : serial % 5 == 4 ? ExamEnd::Clock
+                                     : ExamEnd::LastConfirmation;
     return exam;
 }
 
@@ -118,15 +118,13 @@ inline QString generateStore(const QString& path, const std::vector<Question>& b
         q.exec(QStringLiteral("SELECT bank_id, id FROM questions"));
         while (q.next())
             rows.insert(q.value(0).toInt(), q.value(1).toLongLong());
-        static const char* const ends[] = {"clock", "last_confirmation", "escape"};
         for (int serial = 1; serial < exams; ++serial) {
             const ExamRecord e = generatedExam(bank, serial, count);
             q.prepare(QStringLiteral("INSERT INTO exams (started, ended, exam_type, question_count,"
                                      " correct, percentage, passed, clock_seconds, ended_by)"
                                      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
             run({e.started.toString(Qt::ISODate), e.ended.toString(Qt::ISODate), e.examType, count,
-                 e.correct, e.percentage, int(e.passed), e.clockSeconds,
-                 QString::fromLatin1(ends[int(e.endedBy)])});
+                 e.correct, e.percentage, int(e.passed), e.clockSeconds, endName(e.endedBy)});
             const qint64 examId = q.lastInsertId().toLongLong();
             q.prepare(QStringLiteral("INSERT INTO answers VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const RecordedQuestion& a : e.questions)

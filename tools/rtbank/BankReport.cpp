@@ -59,7 +59,7 @@ QList<Item> itemsOf(const BankRows& rows)
             const auto it = firstAnswer.find(std::make_pair(qint64(q.erotisiAA), qint64(k)));
             if (it == firstAnswer.end() || it->second->apantisi.trimmed().isEmpty())
                 continue;
-            if (it->second->sosto == kSostoCorrect) {
+            if (it->second->sosto == kCorrectAnswerMark) {
                 ++marked;
                 item.correct = static_cast<int>(item.answers.size());
             }

@@ -2,6 +2,7 @@
 
 #include "questionbank/BankExplanations.h"
 #include "questionbank/PicturePath.h"
+#include "questionbank/Question.h"
 
 #include <QList>
 #include <QString>
@@ -16,7 +17,7 @@ struct QuestionRow
     int kefalaio = 0;
     int erotisiAA = 0;
     QString erotisi;
-    QString eikona = QStringLiteral("0");
+    QString eikona = QString::fromUtf16(kNoPicture);
     std::array<int, 4> sets{}; // column value of ExamTypes[i + 1].setColumn
 };
 
@@ -39,8 +40,6 @@ struct BankRows
     QList<ExplanationRow> explanations; // none when the bank has no table of them
 };
 
-// SOSTO value of the correct answer.
-inline constexpr int kSostoCorrect = -1;
 // Widest texts a source may hold, in characters: what either form of the
 // bank's text columns holds (UTF8 8191, WIN1253 8192).
 inline constexpr int kTextColumnSize = 8191;

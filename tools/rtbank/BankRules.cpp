@@ -134,8 +134,7 @@ QList<BankIssue> rowIssues(const BankRows& rows)
         }
 
         if (q.eikona != QStringView(kNoPicture) && !isSafePictureName(q.eikona)) {
-            issues << issue(BankIssue::Error, r,
-                            unsafePictureNameMessage(q.eikona));
+            issues << issue(BankIssue::Error, r, unsafePictureNameMessage(q.eikona));
         }
 
         if (q.erotisi.trimmed().isEmpty())
@@ -152,7 +151,7 @@ QList<BankIssue> rowIssues(const BankRows& rows)
                 issues << issue(BankIssue::Error, r,
                                 QStringLiteral("η απάντηση %1 είναι κενή").arg(k));
             }
-            if (answer && answer->sosto == kSostoCorrect)
+            if (answer && answer->sosto == kCorrectAnswerMark)
                 correct << k;
         }
         if (correct.isEmpty()) {

@@ -177,7 +177,7 @@ private:
             AnswerRow answer;
             answer.apantisiAA = b.answers.size() + 1;
             answer.apantisi = value;
-            answer.sosto = keyword == QStringLiteral("+") ? kSostoCorrect : 0;
+            answer.sosto = keyword == QStringLiteral("+") ? kCorrectAnswerMark : 0;
             b.answers << answer;
             b.answerLines << m_line;
             b.openText = &b.answers.last().apantisi;
@@ -434,7 +434,7 @@ QString questionSourceText(const QuestionRow& question, const QList<const Answer
             continue;
         }
         const QString mark =
-            answer->sosto == kSostoCorrect ? QStringLiteral("+") : QStringLiteral("-");
+            answer->sosto == kCorrectAnswerMark ? QStringLiteral("+") : QStringLiteral("-");
         appendLines(out, mark,
                     sourceText(answer->apantisi,
                                QStringLiteral("%1, απάντηση %2").arg(what).arg(k + 1), warnings));
