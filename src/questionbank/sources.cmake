@@ -8,5 +8,6 @@ set(QUESTIONBANK_SOURCES
   FirebirdEnv.cpp FirebirdEnv.h
   Kefalaia.h
   PicturePath.cpp PicturePath.h
+  QuestionVersion.cpp QuestionVersion.h
   SqlQuery.cpp SqlQuery.h
   rtdm.cpp rtdm.h)

@@ -1,9 +1,11 @@
 #include "shell/Startup.h"
 
+#include "progress/ProgressStore.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 #include "shell/Application.h"
 #include "shell/unMain.h"
+#include "study/Study.h"
 #include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
@@ -12,6 +14,8 @@
 #include "windows/unTest.h"
 
 #include <QIcon>
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +33,20 @@ template <typename T> void destroy(T*& instance)
     delete object;
 }
 
+// The progress store and what the study windows share, made with the window
+// set and handed to the windows that need them. The file is opened at its
+// first need, never at start-up.
+struct StudyServices
+{
+    explicit StudyServices(Tdm& bank) : study(store, bank.catalogue())
+    {
+        showProgressNotices(store);
+    }
+    ProgressStore store;
+    Study study;
+};
+std::unique_ptr<StudyServices> services;
+
 } // namespace
 
 void createWindowSet(const std::function<void(QObject*)>& created)
@@ -38,12 +56,14 @@ void createWindowSet(const std::function<void(QObject*)>& created)
     create(About, created);
     create(frmResults, created);
     create(dm, created);
+    services = std::make_unique<StudyServices>(*dm);
+    frmMain->setStudy(&services->study);
+    frmTest->setProgressStore(&services->store);
 }
 
 void destroyWindowSet()
 {
-    // The study windows, made at their first use, read the bank through
-    // statements of their own, which go before the bank's connection.
+    // The study windows, made at their first use, hold the study model.
     destroy(frmSearch);
     destroy(frmPractice);
     destroy(dm);
@@ -51,6 +71,9 @@ void destroyWindowSet()
     destroy(About);
     destroy(frmTest);
     destroy(frmMain);
+    // Last: whatever still waits for a busy store is written or kept now,
+    // and no window holds the store any more.
+    services.reset();
 }
 
 int runApplication(TApplication& app)
@@ -70,7 +93,7 @@ int runApplication(TApplication& app)
         app.exec();
     // A message that nothing could be kept is waited for, unless a signal
     // ends the program.
-    endProgressRecording(!app.terminationRequested());
+    endProgressRecording(services->store, !app.terminationRequested());
     destroyWindowSet();
     return 0;
 }

@@ -4,13 +4,10 @@
 #include "progress/ProgressStore.h"
 #include "widgets/ModalPlacement.h"
 
-#include <QCoreApplication>
 #include <QMessageBox>
-#include <QPointer>
 
 namespace {
 
-QPointer<ProgressStore> theStore;
 bool ending = false;
 
 ExamRecord::End recordedEnd(ExamEnd end)
@@ -81,29 +78,14 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
     return exam;
 }
 
-ProgressStore& progressStore()
+void showProgressNotices(ProgressStore& store)
 {
-    if (!theStore) {
-        // Owned by the application object, so it is closed (and any exam
-        // still waiting for a busy store written or kept) before Qt shuts
-        // down; with no widget left by then, its messages go nowhere.
-        theStore = new ProgressStore(QCoreApplication::instance());
-        QObject::connect(&theStore->notices(), &ProgressNotices::reported,
-                         QCoreApplication::instance(), &showNotice);
-    }
-    return *theStore;
+    QObject::connect(&store.notices(), &ProgressNotices::reported, &store, &showNotice);
 }
 
-void endProgressRecording(bool mayAsk)
+void endProgressRecording(ProgressStore& store, bool mayAsk)
 {
-    if (!theStore)
-        return;
     ending = mayAsk;
-    theStore->finishWaiting();
+    store.finishWaiting();
     ending = false;
-}
-
-void recordProgress(const ExamSession& session, const ExamResult& result)
-{
-    progressStore().record(examRecord(session, result));
 }

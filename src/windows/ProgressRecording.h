@@ -14,16 +14,11 @@ RecordedQuestion recordedQuestion(const TErotisi& slot);
 // score as the verdict line gives it, every slot of the paper.
 ExamRecord examRecord(const ExamSession& session, const ExamResult& result);
 
-// The program's progress store, made at its first need (the end of the first
-// exam of a run), never at start-up. Its messages are shown, without waiting
-// for an answer, in front of the window the user is looking at.
-ProgressStore& progressStore();
+// Shows the store's messages, without waiting for an answer, in front of the
+// window the user is looking at.
+void showProgressNotices(ProgressStore& store);
 
 // At the end of the run, while the windows still exist: the last wait for a
 // busy store, and what it still has not taken kept beside it. A message then
 // (nothing could be kept) is waited for when mayAsk, as the program ends.
-void endProgressRecording(bool mayAsk);
-
-// Records the session's exam; a store that cannot take it never stops the
-// exam, and says why through its messages.
-void recordProgress(const ExamSession& session, const ExamResult& result);
+void endProgressRecording(ProgressStore& store, bool mayAsk);

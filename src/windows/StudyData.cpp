@@ -2,7 +2,7 @@
 
 #include "exam/Erotiseis.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "progress/StudyRecords.h"
 #include "windows/ProgressRecording.h"
 

@@ -1,10 +1,8 @@
 #include "windows/unSearch.h"
 
 #include "progress/ProgressStore.h"
-#include "questionbank/BankExplanations.h"
-#include "questionbank/rtdm.h"
+#include "study/Study.h"
 #include "widgets/QuestionView.h"
-#include "windows/ProgressRecording.h"
 #include "windows/StudyData.h"
 
 #include <QCheckBox>
@@ -30,7 +28,7 @@ QString times(int n)
 
 } // namespace
 
-TfrmSearch::TfrmSearch(QWidget* parent) : TDialog(parent)
+TfrmSearch::TfrmSearch(Study& study, QWidget* parent) : TDialog(parent), m_studyModel(study)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Αναζήτηση"));
@@ -94,14 +92,8 @@ void TfrmSearch::showEvent(QShowEvent* event)
 
 void TfrmSearch::FormShow()
 {
-    if (!m_catalogue) {
-        m_catalogue = std::make_unique<BankCatalogue>(*dm);
-        m_explanations = std::make_unique<BankExplanations>(dm->db, dm->SQLTransaction1);
-        for (const BankQuestion& q : m_catalogue->questions())
-            m_index.add(q.erotisiAA, q.erotisi,
-                        QStringList(q.apantiseis.begin(), q.apantiseis.end()));
-    }
-    m_study = studyOfBank(m_catalogue->questions(), progressStore());
+    m_bank = m_studyModel.bank();
+    m_study = studyOfBank(m_bank->questions(), m_studyModel.store());
     edtSearchChange();
     edtSearch->setFocus();
     edtSearch->selectAll();
@@ -109,11 +101,11 @@ void TfrmSearch::FormShow()
 
 void TfrmSearch::edtSearchChange()
 {
-    m_found = m_index.find(edtSearch->text());
+    m_found = m_bank ? m_studyModel.searchIndex().find(edtSearch->text()) : QList<int>();
     QStringList lines;
     lines.reserve(m_found.size());
     for (int id : std::as_const(m_found)) {
-        const BankQuestion* q = m_catalogue->find(id);
+        const BankQuestion* q = m_bank->find(id);
         const QString text = q->erotisi.simplified();
         lines << QStringLiteral("%1  %2").arg(id).arg(
             text.size() > kLineLength ? text.left(kLineLength) + u'…' : text);
@@ -137,7 +129,7 @@ void TfrmSearch::showResult()
 {
     const int row = lstResults->currentRow();
     const BankQuestion* q =
-        row >= 0 && row < m_found.size() ? m_catalogue->find(m_found[row]) : nullptr;
+        row >= 0 && row < m_found.size() ? m_bank->find(m_found[row]) : nullptr;
     View->setVisible(q != nullptr);
     chkBookmark->setEnabled(q != nullptr);
     if (!q) {
@@ -149,7 +141,7 @@ void TfrmSearch::showResult()
     View->setChoosing(false);
     View->showQuestion(QStringLiteral("Ερώτηση %1").arg(q->erotisiAA), slot);
     View->showKey(q->sosto);
-    View->setExplanation(m_explanations->explanationOf(q->erotisiAA));
+    View->setExplanation(m_studyModel.catalogue().explanationOf(q->erotisiAA));
     const QuestionStudy s = m_study.value(q->erotisiAA);
     QString answered = QStringLiteral("Δεν έχει απαντηθεί ακόμη.");
     if (s.right + s.wrong > 0)
@@ -167,7 +159,7 @@ void TfrmSearch::chkBookmarkClick(bool on)
     if (row < 0 || row >= m_found.size())
         return;
     const int id = m_found[row];
-    if (progressStore().setBookmark(id, on))
+    if (m_studyModel.store().setBookmark(id, on))
         m_study[id].bookmarked = on;
     else
         chkBookmark->setChecked(m_study.value(id).bookmarked);

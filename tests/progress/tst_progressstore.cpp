@@ -2,7 +2,7 @@
 #include "progress/PendingFile.h"
 #include "progress/ProgressStore.h"
 #include "progress/BoxRule.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 

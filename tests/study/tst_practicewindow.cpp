@@ -3,6 +3,7 @@
 #include "questionbank/rtdm.h"
 #include "shell/ShellTest.h"
 #include "study/PracticeChoice.h"
+#include "study/Study.h"
 #include "testutil/FixtureDb.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
@@ -80,12 +81,15 @@ private:
     QTemporaryDir m_work;
     QString m_previousDir;
     std::unique_ptr<Tdm> m_bank;
+    // The program's store (the working folder's) and the windows' shared model.
+    std::unique_ptr<ProgressStore> m_store;
+    std::unique_ptr<Study> m_studyModel;
     std::unique_ptr<TfrmPractice> m_practice;
     std::unique_ptr<TfrmSearch> m_search;
 
     QVariant scalar(const QString& sql)
     {
-        QSqlQuery q(progressStore().database());
+        QSqlQuery q(m_store->database());
         if (!q.exec(sql) || !q.next())
             return {};
         return q.value(0);
@@ -131,14 +135,18 @@ private slots:
         m_bank = std::make_unique<Tdm>();
         dm = m_bank.get();
         dm->connectBank();
-        m_practice = std::make_unique<TfrmPractice>();
-        m_search = std::make_unique<TfrmSearch>();
+        m_store = std::make_unique<ProgressStore>();
+        m_studyModel = std::make_unique<Study>(*m_store, dm->catalogue());
+        m_practice = std::make_unique<TfrmPractice>(*m_studyModel);
+        m_search = std::make_unique<TfrmSearch>(*m_studyModel);
     }
 
     void cleanupTestCase()
     {
         m_search.reset();
         m_practice.reset();
+        m_studyModel.reset();
+        m_store.reset();
         dm = nullptr;
         m_bank.reset();
         QDir::setCurrent(m_previousDir);
@@ -265,7 +273,7 @@ private slots:
     void bookmarkedQuestionsAndBadConditions()
     {
         for (int id : {566, 570, 571})
-            QVERIFY(progressStore().setBookmark(id, true));
+            QVERIFY(m_store->setBookmark(id, true));
         openPractice();
         choose(0, {1, 2, 3, 4}, 3, 3);
         QTest::mouseClick(m_practice->btnStart, Qt::LeftButton);
@@ -344,7 +352,7 @@ private slots:
         // 566 bookmarked and answered once right and once wrong here, so that
         // the test does not rest on the rounds before it; those may have
         // answered it too: the counts are the store's.
-        QVERIFY(progressStore().setBookmark(566, true));
+        QVERIFY(m_store->setBookmark(566, true));
         const std::vector<BankQuestion> questions = BankCatalogue(*dm).questions();
         const auto q566 = std::find_if(questions.begin(), questions.end(),
                                        [](const BankQuestion& q) { return q.erotisiAA == 566; });
@@ -352,7 +360,7 @@ private slots:
         for (const bool right : {true, false}) {
             TErotisi slot = practiceSlot(*q566);
             slot.Epilogi = right ? slot.Sosto : slot.Sosto % 4 + 1;
-            QCOMPARE(progressStore().recordPractice(
+            QCOMPARE(m_store->recordPractice(
                          practiceRecord(slot, 4, QDateTime::currentDateTimeUtc())),
                      ProgressStore::Outcome::Stored);
         }
@@ -402,7 +410,7 @@ private slots:
         exam.questions.front().confirmed = true;
         exam.questions.front().secondsShown = 20;
         exam.questions.front().timesShown = 1;
-        QCOMPARE(progressStore().record(exam), ProgressStore::Outcome::Stored);
+        QCOMPARE(m_store->record(exam), ProgressStore::Outcome::Stored);
         // Practice rounds before may have drawn 769: then their counts are shown.
         const int practised = scalar("SELECT count(*) FROM practice_answers p JOIN questions q"
                                      " ON q.id = p.question_id WHERE q.bank_id = 769")
@@ -423,8 +431,8 @@ private slots:
     // message, and is kept beside the store when the run ends.
     void aBookmarkBehindABusyStoreIsKeptAtTheEnd()
     {
-        QVERIFY(progressStore().setBookmark(999, false)); // the store exists
-        const int said = progressStore().notices().texts().size();
+        QVERIFY(m_store->setBookmark(999, false)); // the store exists
+        const int said = m_store->notices().texts().size();
         m_search->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
         m_search->edtSearch->setText("566");
@@ -433,18 +441,18 @@ private slots:
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
             name = other.connectionName();
-            other.setDatabaseName(progressStore().path());
+            other.setDatabaseName(m_store->path());
             QVERIFY(other.open());
             QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
             QTest::mouseClick(m_search->chkBookmark, Qt::LeftButton);
             QCOMPARE(m_search->chkBookmark->isChecked(), !was);
-            QCOMPARE(progressStore().pendingCount(), 1);
-            endProgressRecording(false);
+            QCOMPARE(m_store->pendingCount(), 1);
+            endProgressRecording(*m_store, false);
             QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
         }
         QSqlDatabase::removeDatabase(name);
-        QCOMPARE(progressStore().pendingCount(), 0);
-        QCOMPARE(progressStore().notices().texts().size(), said);
+        QCOMPARE(m_store->pendingCount(), 0);
+        QCOMPARE(m_store->notices().texts().size(), said);
         const QStringList kept =
             QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
         QCOMPARE(kept.size(), 1);

@@ -1,7 +1,7 @@
 #include "../progress/ClockEndedStore.h"
 #include "../progress/SampleExam.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "progress/StudyRecords.h"
 #include "study/PracticeChoice.h"
 #include "study/Repetition.h"
