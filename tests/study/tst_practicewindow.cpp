@@ -10,6 +10,7 @@
 #include "windows/ProgressRecording.h"
 #include "windows/StudyData.h"
 #include "windows/unPractice.h"
+#include "windows/unProgress.h"
 #include "windows/unSearch.h"
 
 #include <QCheckBox>
@@ -425,6 +426,37 @@ private slots:
         else
             QVERIFY(m_search->lblAnswered->text().startsWith("Απαντήθηκε σωστά"));
         key(m_search.get(), Qt::Key_Escape);
+    }
+
+    // The three study windows take the bank from the one catalogue: the first
+    // opening reads it, no later opening of any of them reads it again.
+    void theStudyWindowsReadTheBankOnce()
+    {
+        BankCatalogue& catalogue = dm->catalogue();
+        catalogue.clear();
+        const int before = catalogue.bankReads();
+        const auto openAll = [&] {
+            TfrmProgress progress;
+            progress.load(*m_studyModel);
+            progress.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&progress));
+            QCOMPARE(progress.seenTable->model()->rowCount(), 4); // the bank's chapters
+            progress.close();
+            openPractice();
+            choose(4, {2}, 0, 0); // an exam type's set, read once
+            QVERIFY(m_practice->lstChapters->item(1)->text().endsWith("(25)"));
+            m_practice->hide();
+            m_search->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
+            m_search->edtSearch->setText("566");
+            QVERIFY(m_search->View->Epexigisi->isVisible()); // the explanations, read once
+            m_search->hide();
+        };
+        openAll();
+        // The questions with their answers, the explanations, one exam type's set.
+        QCOMPARE(catalogue.bankReads(), before + 3);
+        openAll();
+        QCOMPARE(catalogue.bankReads(), before + 3);
     }
 
     // Another copy holds the store: the bookmark stays as clicked, without a
