@@ -1,14 +1,8 @@
 #include "windows/ProgressRecording.h"
 
 #include "exam/ExamSession.h"
-#include "progress/ProgressStore.h"
-#include "widgets/ModalPlacement.h"
-
-#include <QMessageBox>
 
 namespace {
-
-bool ending = false;
 
 ExamRecord::End recordedEnd(ExamEnd end)
 {
@@ -22,21 +16,6 @@ ExamRecord::End recordedEnd(ExamEnd end)
         break;
     }
     return ExamRecord::End::Escape;
-}
-
-void showNotice(const QString& text)
-{
-    // Not modal to the exam's own loop: the message must not hold the exam
-    // window's handler, which is in the middle of ending the exam.
-    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Αιθεροδρόμος"), text,
-                                QMessageBox::Ok, reportOwner());
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    // At the end the program would be gone before a box shown without waiting.
-    if (ending)
-        box->exec();
-    else
-        box->open();
 }
 
 } // namespace
@@ -76,16 +55,4 @@ ExamRecord examRecord(const ExamSession& session, const ExamResult& result)
         exam.questions.push_back(std::move(q));
     }
     return exam;
-}
-
-void showProgressNotices(ProgressStore& store)
-{
-    QObject::connect(&store.notices(), &ProgressNotices::reported, &store, &showNotice);
-}
-
-void endProgressRecording(ProgressStore& store, bool mayAsk)
-{
-    ending = mayAsk;
-    store.finishWaiting();
-    ending = false;
 }

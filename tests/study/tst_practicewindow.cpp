@@ -2,6 +2,7 @@
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/rtdm.h"
 #include "shell/ShellTest.h"
+#include "shell/StoreMessages.h"
 #include "study/PracticeChoice.h"
 #include "study/Study.h"
 #include "testutil/FixtureDb.h"
