@@ -15,8 +15,6 @@
 
 #include <QIcon>
 
-#include <memory>
-
 namespace {
 
 template <typename T> void create(T*& instance, const std::function<void(QObject*)>& created)
@@ -45,7 +43,9 @@ struct StudyServices
     ProgressStore store;
     Study study;
 };
-std::unique_ptr<StudyServices> services;
+// A plain pointer, as the windows' globals: at an exit() (the lost display)
+// nothing of it is destroyed by a static destructor after the engine has gone.
+StudyServices* services = nullptr;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void createWindowSet(const std::function<void(QObject*)>& created)
     create(About, created);
     create(frmResults, created);
     create(dm, created);
-    services = std::make_unique<StudyServices>(*dm);
+    services = new StudyServices(*dm);
     frmMain->setStudy(&services->study);
     frmTest->setProgressStore(&services->store);
 }
@@ -73,7 +73,7 @@ void destroyWindowSet()
     destroy(frmMain);
     // Last: whatever still waits for a busy store is written or kept now,
     // and no window holds the store any more.
-    services.reset();
+    destroy(services);
 }
 
 int runApplication(TApplication& app)
