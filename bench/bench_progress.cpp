@@ -33,7 +33,7 @@ BankCatalogue* catalogue = nullptr; // the data module's
 // changes every text, which makes each question a version the store has not seen.
 ExamRecord demoExam(std::mt19937& generator, int edition = 0)
 {
-    const std::vector<BankQuestion>& all = catalogue->questions();
+    const std::vector<Question>& all = catalogue->questions();
     std::vector<size_t> order(all.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -42,21 +42,18 @@ ExamRecord demoExam(std::mt19937& generator, int edition = 0)
     exam.started = QDateTime(QDate(2026, 11, 2), QTime(9, 30), QTimeZone::utc());
     exam.examType = 1;
     for (int position = 1; position <= 100; ++position) {
-        const BankQuestion& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
+        const Question& b = all[order[static_cast<size_t>(position - 1) % order.size()]];
         RecordedQuestion q;
         q.position = position;
-        q.erotisiAA = b.erotisiAA;
-        q.kefalaio = b.kefalaio;
-        q.erotisi = edition ? b.erotisi + QString::number(edition) : b.erotisi;
-        q.eikona = b.eikona;
-        q.apantiseis = b.apantiseis;
-        q.sosto = b.sosto;
-        q.epilogi = static_cast<int>(generator() % 5);
-        q.confirmed = q.epilogi != 0;
+        q.question = b;
+        if (edition)
+            q.question.text += QString::number(edition);
+        q.marked = static_cast<int>(generator() % 5);
+        q.confirmed = q.marked != 0;
         q.secondsShown = 20 + static_cast<int>(generator() % 100);
         q.timesShown = 1 + static_cast<int>(generator() % 3);
         exam.clockSeconds += q.secondsShown;
-        exam.correct += q.epilogi == q.sosto ? 1 : 0;
+        exam.correct += q.marked == q.question.key ? 1 : 0;
         exam.questions.push_back(std::move(q));
     }
     exam.percentage = exam.correct;
@@ -271,7 +268,7 @@ BENCHMARK(BM_BankCatalogue)->Unit(benchmark::kMillisecond)->Repetitions(10);
 // The catalogue's share of that: the index and each question's version hash.
 void BM_BankContentsHashing(benchmark::State& state)
 {
-    const std::vector<BankQuestion> questions = catalogue->questions();
+    const std::vector<Question> questions = catalogue->questions();
     for (auto _ : state)
         benchmark::DoNotOptimize(BankContents(questions).versionHash(0));
     state.counters["questions"] = static_cast<double>(questions.size());

@@ -33,7 +33,7 @@ QString storeOf(const benchmark::State& state)
 {
     return storeDir->filePath(QStringLiteral("Proodos-%1.db").arg(state.range(0)));
 }
-const std::vector<BankQuestion> generated = generatedBank(400);
+const std::vector<Question> generated = generatedBank(400);
 
 void BM_ProgressReportQueries(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "questionbank/Question.h"
+
 #include <QString>
 
 #include <array>
@@ -17,6 +19,12 @@ struct TErotisi
     int Sosto = 0;                   // correct answer, 0 = none marked in the bank
     bool Confirmed = false;
 };
+
+// The slot's question: id, chapter, text, picture, answers and key.
+Question questionOf(const TErotisi& slot);
+
+// A slot holding the question, unmarked and unconfirmed, of exam type 0.
+TErotisi slotOf(const Question& question);
 
 // The paper's slots, indexed 1 to 100. An index outside that range throws
 // AppError instead of reaching memory that is not a slot.

@@ -43,28 +43,24 @@ void FillErotiseis(Tdm& dm, ExamSession& session)
             continue;
         if (!question)
             question.emplace(dm.sqlErotiseis);
-        slot.Erotisi = dm.sqlErotiseis.fieldAsString(question->erotisi);
-        slot.Eikona = dm.sqlErotiseis.fieldAsString(question->eikona);
-        slot.Kefalaio = dm.sqlErotiseis.fieldAsInteger(question->kefalaio);
-        slot.ExamType = session.ExamType;
-
-        // Reset before reading, so an answer the bank lacks never keeps an earlier text.
-        slot.Sosto = 0;
-        for (int k = 1; k <= 4; ++k)
-            slot.Apantisi[static_cast<size_t>(k)].clear();
-        slot.Epilogi = 0;
-        slot.Confirmed = false;
-
+        // A new slot, so an answer the bank lacks never keeps an earlier text.
+        Question q;
+        q.id = slot.ErotisiAA;
+        q.text = dm.sqlErotiseis.fieldAsString(question->erotisi);
+        q.picture = dm.sqlErotiseis.fieldAsString(question->eikona);
+        q.chapter = dm.sqlErotiseis.fieldAsInteger(question->kefalaio);
         for (int k = 1; k <= 4; ++k) {
-            if (!dm.findApantisi(slot.ErotisiAA, k))
+            if (!dm.findApantisi(q.id, k))
                 continue;
             if (!answer)
                 answer.emplace(dm.sqlApantiseis);
-            slot.Apantisi[static_cast<size_t>(k)] =
+            q.answers[static_cast<size_t>(k - 1)] =
                 dm.sqlApantiseis.fieldAsString(answer->apantisi);
-            if (dm.sqlApantiseis.fieldAsInteger(answer->sosto) == -1)
-                slot.Sosto = k;
+            if (dm.sqlApantiseis.fieldAsInteger(answer->sosto) == kCorrectAnswerMark)
+                q.key = k;
         }
+        slot = slotOf(q);
+        slot.ExamType = session.ExamType;
     }
     session.CurrentErotisi = 1;
 }

@@ -44,18 +44,23 @@ QString answerCaption(int k, const std::optional<QString>& text)
     return text ? QStringLiteral("%1) %2").arg(k).arg(*text) : QString();
 }
 
-std::optional<ReviewQuestion> lookupReviewQuestion(Tdm& dm, qint64 erotisiAA)
+std::optional<ReviewQuestion> lookupReviewQuestion(Tdm& dm, qint64 id)
 {
-    if (!dm.findErotisi(erotisiAA))
+    if (!dm.findErotisi(id))
         return std::nullopt;
-    ReviewQuestion question;
-    question.erotisi = dm.sqlErotiseis.fieldAsString(QStringLiteral("EROTISI"));
-    question.eikona = dm.sqlErotiseis.fieldAsString(QStringLiteral("EIKONA"));
+    ReviewQuestion review;
+    Question& q = review.question;
+    q.id = static_cast<int>(id);
+    q.chapter = dm.sqlErotiseis.fieldAsInteger(QStringLiteral("KEFALAIO"));
+    q.text = dm.sqlErotiseis.fieldAsString(QStringLiteral("EROTISI"));
+    q.picture = dm.sqlErotiseis.fieldAsString(QStringLiteral("EIKONA"));
     for (int k = 1; k <= 4; ++k) {
         std::optional<QString> text;
-        if (dm.findApantisi(erotisiAA, k))
+        if (dm.findApantisi(id, k))
             text = dm.sqlApantiseis.fieldAsString(QStringLiteral("APANTISI"));
-        question.answers << answerCaption(k, text);
+        if (text)
+            q.answers[size_t(k - 1)] = *text;
+        review.captions << answerCaption(k, text);
     }
-    return question;
+    return review;
 }

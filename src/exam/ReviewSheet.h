@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/ResultFile.h"
+#include "questionbank/Question.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,14 +21,14 @@ int cellToInt(const QString& text);
 // "k) text" for an answer the bank holds, empty for one it does not.
 QString answerCaption(int k, const std::optional<QString>& text);
 
-// What the review shows of one question.
+// What the review shows of one question: the bank's question (without its
+// key, which the result sheet gives) and the captions of boxes 1 to 4.
 struct ReviewQuestion
 {
-    QString erotisi;
-    QString eikona;
-    QStringList answers; // the captions of boxes 1 to 4
+    Question question;
+    QStringList captions;
 };
 
 // Looks the question up in the open question query and its four answers in the
 // answer query; nothing when the question query does not hold the id.
-std::optional<ReviewQuestion> lookupReviewQuestion(Tdm& dm, qint64 erotisiAA);
+std::optional<ReviewQuestion> lookupReviewQuestion(Tdm& dm, qint64 id);

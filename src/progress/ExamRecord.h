@@ -1,25 +1,22 @@
 #pragma once
 
+#include "questionbank/Question.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QUuid>
 
-#include <array>
 #include <variant>
 #include <vector>
 
-// One question of a finished exam as the store keeps it. The texts and the
-// key identify the question's version (see questionVersionHash()).
+// One question of a finished exam as the store keeps it: the question (whose
+// text, answers and key identify its version, see questionVersionHash()) and
+// what became of it.
 struct RecordedQuestion
 {
-    int position = 0;  // 1 to the paper's length
-    int erotisiAA = 0; // the bank's question id
-    int kefalaio = 0;
-    QString erotisi;
-    QString eikona;
-    std::array<QString, 4> apantiseis; // answers 1 to 4; an absent one is empty
-    int sosto = 0;                     // correct answer 1 to 4, 0 when the bank marks none
-    int epilogi = 0;                   // marked answer 1 to 4, 0 when none
+    int position = 0; // 1 to the paper's length
+    Question question;
+    int marked = 0; // marked answer 1 to 4, 0 when none
     bool confirmed = false;
     int secondsShown = 0; // clock ticks credited to this question
     int timesShown = 0;
@@ -56,13 +53,12 @@ struct ExamRecord
 // "escape").
 QString endName(ExamRecord::End end);
 
-// One answer of a practice round, recorded when it is judged. The question's
-// fields as in an exam; epilogi is the marked answer, secondsShown the time
-// the question was on screen until then.
+// One answer of a practice round, recorded when it is judged: the question and
+// its mark as in an exam, secondsShown the time it was on screen until then.
 struct PracticeRecord
 {
     QDateTime answered; // UTC
-    RecordedQuestion question;
+    RecordedQuestion asked;
     QUuid id = QUuid::createUuid(); // as ExamRecord::id
 };
 

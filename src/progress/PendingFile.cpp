@@ -25,12 +25,14 @@ QString idText(const QUuid& id)
 QJsonObject questionJson(const RecordedQuestion& q)
 {
     QJsonArray answers;
-    for (const QString& a : q.apantiseis)
+    for (const QString& a : q.question.answers)
         answers.append(a);
-    return {{"position", q.position}, {"bank_id", q.erotisiAA}, {"chapter", q.kefalaio},
-            {"text", q.erotisi},      {"picture", q.eikona},    {"answers", answers},
-            {"correct", q.sosto},     {"marked", q.epilogi},    {"confirmed", q.confirmed},
-            {"seconds", q.secondsShown}, {"times_shown", q.timesShown}};
+    return {{"position", q.position},        {"bank_id", q.question.id},
+            {"chapter", q.question.chapter}, {"text", q.question.text},
+            {"picture", q.question.picture}, {"answers", answers},
+            {"correct", q.question.key},     {"marked", q.marked},
+            {"confirmed", q.confirmed},      {"seconds", q.secondsShown},
+            {"times_shown", q.timesShown}};
 }
 
 QJsonObject recordJson(const StoreRecord& record)
@@ -55,7 +57,7 @@ QJsonObject recordJson(const StoreRecord& record)
         return {{"kind", "practice"},
                 {"id", idText(answer->id)},
                 {"answered", isoUtc(answer->answered)},
-                {"question", questionJson(answer->question)}};
+                {"question", questionJson(answer->asked)}};
     const auto& bookmark = std::get<BookmarkRecord>(record);
     return {{"kind", "bookmark"},
             {"bank_id", bookmark.erotisiAA},
@@ -127,20 +129,20 @@ public:
     {
         RecordedQuestion q;
         q.position = integer(o, "position");
-        q.erotisiAA = integer(o, "bank_id");
-        q.kefalaio = integer(o, "chapter");
-        q.erotisi = text(o, "text");
-        q.eikona = text(o, "picture");
+        q.question.id = integer(o, "bank_id");
+        q.question.chapter = integer(o, "chapter");
+        q.question.text = text(o, "text");
+        q.question.picture = text(o, "picture");
         const QJsonArray answers = o.value(QLatin1String("answers")).toArray();
-        if (answers.size() != static_cast<int>(q.apantiseis.size()))
+        if (answers.size() != static_cast<int>(q.question.answers.size()))
             bad("answers");
         for (int a = 0; fine() && a < answers.size(); ++a) {
             if (!answers[a].isString())
                 bad("answers");
-            q.apantiseis[static_cast<size_t>(a)] = answers[a].toString();
+            q.question.answers[static_cast<size_t>(a)] = answers[a].toString();
         }
-        q.sosto = integer(o, "correct", 0, 4);
-        q.epilogi = integer(o, "marked", 0, 4);
+        q.question.key = integer(o, "correct", 0, 4);
+        q.marked = integer(o, "marked", 0, 4);
         q.confirmed = flag(o, "confirmed");
         q.secondsShown = integer(o, "seconds");
         q.timesShown = integer(o, "times_shown");
@@ -194,7 +196,7 @@ public:
             PracticeRecord answer;
             answer.id = id(o);
             answer.answered = time(o, "answered");
-            answer.question = question(object(o.value(QLatin1String("question")), "question"));
+            answer.asked = question(object(o.value(QLatin1String("question")), "question"));
             return answer;
         }
         if (kind != QLatin1String("bookmark"))
@@ -209,8 +211,8 @@ public:
     void bad(const char* key)
     {
         if (m_problem.isEmpty())
-            m_problem = QStringLiteral("λείπει ή δεν είναι έγκυρο το πεδίο «%1»")
-                            .arg(QLatin1String(key));
+            m_problem =
+                QStringLiteral("λείπει ή δεν είναι έγκυρο το πεδίο «%1»").arg(QLatin1String(key));
     }
 
 private:
@@ -224,9 +226,8 @@ QByteArray write(const std::vector<StoreRecord>& records)
     QJsonArray list;
     for (const StoreRecord& r : records)
         list.append(recordJson(r));
-    const QJsonObject root{{"format", QLatin1String(kFormat)},
-                           {"version", kVersion},
-                           {"records", list}};
+    const QJsonObject root{
+        {"format", QLatin1String(kFormat)}, {"version", kVersion}, {"records", list}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 

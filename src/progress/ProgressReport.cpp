@@ -211,14 +211,14 @@ bool readQuestionFigures(QSqlQuery& query, const BankContents* bank,
 
     if (bank) {
         std::map<int, ChapterSeen> seen;
-        const std::vector<BankQuestion>& questions = bank->questions();
+        const std::vector<Question>& questions = bank->questions();
         for (size_t i = 0; i < questions.size(); ++i) {
-            const BankQuestion& q = questions[i];
-            ChapterSeen& chapter = seen[q.kefalaio];
-            chapter.chapter = q.kefalaio;
+            const Question& q = questions[i];
+            ChapterSeen& chapter = seen[q.chapter];
+            chapter.chapter = q.chapter;
             ++chapter.bankSize;
             const QString key =
-                QString::number(q.erotisiAA) + QLatin1Char(' ') + bank->versionHash(i);
+                QString::number(q.id) + QLatin1Char(' ') + bank->versionHash(i);
             if (seenVersions.remove(key))
                 ++chapter.seen;
         }
@@ -266,7 +266,7 @@ QString reportChaptersSql(const QString& ids)
         .arg(QLatin1String(kAnsweredRightSql), QLatin1String(kShownSql), ids);
 }
 
-ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank)
+ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank)
 {
     if (!bank)
         return readProgressReport(db, static_cast<const BankContents*>(nullptr));
@@ -309,7 +309,7 @@ ProgressReport readProgressReport(const QSqlDatabase& db, const BankContents* ba
 }
 
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
-                                                 const std::vector<BankQuestion>* bank)
+                                                 const std::vector<Question>* bank)
 {
     if (!bank)
         return readStoredQuestion(db, versionId, static_cast<const BankContents*>(nullptr));
@@ -329,16 +329,16 @@ std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 
         return std::nullopt;
     StoredQuestion q;
     q.versionId = versionId;
-    q.bankId = query.value(0).toInt();
-    q.chapter = query.value(1).toInt();
-    q.text = query.value(2).toString();
-    q.picture = query.value(3).toString();
+    q.question.id = query.value(0).toInt();
+    q.question.chapter = query.value(1).toInt();
+    q.question.text = query.value(2).toString();
+    q.question.picture = query.value(3).toString();
     for (int i = 0; i < 4; ++i)
-        q.answers[size_t(i)] = query.value(4 + i).toString();
-    q.correct = query.value(8).toInt();
+        q.question.answers[size_t(i)] = query.value(4 + i).toString();
+    q.question.key = query.value(8).toInt();
     const QString hash = query.value(9).toString();
     if (bank) {
-        const QString inBank = bank->versionHashOf(q.bankId);
+        const QString inBank = bank->versionHashOf(q.question.id);
         q.changedInBank = inBank.isEmpty() || inBank != hash;
     }
     query.finish();

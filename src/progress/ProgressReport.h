@@ -1,6 +1,7 @@
 #pragma once
 
 #include "progress/ExamRecord.h"
+#include "questionbank/Question.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -11,7 +12,6 @@
 #include <vector>
 
 class BankContents;
-struct BankQuestion;
 
 // What "Η πρόοδός μου" shows, read from the progress store as plain values:
 // no widget, so that the window only lays them out and the figures are
@@ -137,18 +137,13 @@ struct ProgressReport
 // with the problem in Greek.
 ProgressReport readProgressReport(const QSqlDatabase& db, const BankContents* bank);
 // The same with the bank given as its questions, each hashed here.
-ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<BankQuestion>* bank);
+ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank);
 
 // A question version as the store keeps it, with the candidate's last marked answer.
 struct StoredQuestion
 {
     qint64 versionId = 0;
-    int bankId = 0;
-    int chapter = 0;
-    QString text;
-    QString picture; // the bank's picture name; "0" for none
-    std::array<QString, 4> answers;
-    int correct = 0;
+    Question question;
     int lastMarked = 0;         // in the newest exam that held it; 0 none
     bool changedInBank = false; // the bank now holds another version, or none
 };
@@ -158,5 +153,5 @@ struct StoredQuestion
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
                                                  const BankContents* bank);
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
-                                                 const std::vector<BankQuestion>* bank);
+                                                 const std::vector<Question>* bank);
 

@@ -62,19 +62,19 @@ public:
     }
 
     // The row of the question's version, added when the store has not seen it.
-    qint64 versionRow(const RecordedQuestion& q)
+    qint64 versionRow(const Question& q)
     {
-        const QString hash = questionVersionHash(q.erotisi, q.apantiseis, q.sosto);
-        const QString key = QString::number(q.erotisiAA) + u':' + hash;
+        const QString hash = questionVersionHash(q);
+        const QString key = QString::number(q.id) + u':' + hash;
         qint64 row = m_known.value(key, m_found.value(key, 0));
         if (row != 0 || !m_fine)
             return row;
-        if (run(m_findQuestion, {q.erotisiAA, hash}) && m_findQuestion.next()) {
+        if (run(m_findQuestion, {q.id, hash}) && m_findQuestion.next()) {
             row = m_findQuestion.value(0).toLongLong();
         } else if (m_fine) {
-            run(m_addQuestion, {q.erotisiAA, q.kefalaio, hash, text(q.erotisi), text(q.eikona),
-                                text(q.apantiseis[0]), text(q.apantiseis[1]), text(q.apantiseis[2]),
-                                text(q.apantiseis[3]), q.sosto});
+            run(m_addQuestion,
+                {q.id, q.chapter, hash, text(q.text), text(q.picture), text(q.answers[0]),
+                 text(q.answers[1]), text(q.answers[2]), text(q.answers[3]), q.key});
             row = m_addQuestion.lastInsertId().toLongLong();
         }
         m_findQuestion.finish();
@@ -191,10 +191,10 @@ void ProgressStore::examRows(WriteStatements& w, const ExamRecord& exam)
         if (i == exam.questions.size() / 2)
             step(WriteStep::HalfTheAnswersWritten);
         const RecordedQuestion& q = exam.questions[i];
-        const qint64 questionRow = w.versionRow(q);
-        w.run(addAnswer, {examRow, q.position, questionRow, q.epilogi, q.sosto, q.confirmed ? 1 : 0,
-                          q.secondsShown, q.timesShown}) &&
-            w.moveBox(questionRow, exam.ended, q.epilogi, q.sosto);
+        const qint64 questionRow = w.versionRow(q.question);
+        w.run(addAnswer, {examRow, q.position, questionRow, q.marked, q.question.key,
+                          q.confirmed ? 1 : 0, q.secondsShown, q.timesShown}) &&
+            w.moveBox(questionRow, exam.ended, q.marked, q.question.key);
     }
 }
 
@@ -204,12 +204,12 @@ void ProgressStore::practiceRows(WriteStatements& w, const PracticeRecord& answe
     w.prepare(add, QStringLiteral("INSERT INTO practice_answers (answered, question_id, marked, "
                                   "correct, seconds, uuid) VALUES (?, ?, ?, ?, ?, ?) "
                                   "ON CONFLICT (uuid) DO NOTHING"));
-    const RecordedQuestion& q = answer.question;
-    const qint64 row = w.versionRow(q);
-    if (w.run(add, {isoUtc(answer.answered), row, q.epilogi, q.sosto, q.secondsShown,
+    const RecordedQuestion& q = answer.asked;
+    const qint64 row = w.versionRow(q.question);
+    if (w.run(add, {isoUtc(answer.answered), row, q.marked, q.question.key, q.secondsShown,
                     idText(answer.id)}) &&
         add.numRowsAffected() > 0)
-        w.moveBox(row, answer.answered, q.epilogi, q.sosto);
+        w.moveBox(row, answer.answered, q.marked, q.question.key);
 }
 
 void ProgressStore::bookmarkRows(WriteStatements& w, const BookmarkRecord& bookmark)

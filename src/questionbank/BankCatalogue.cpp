@@ -6,35 +6,29 @@
 
 #include <QSet>
 
-namespace {
-
-constexpr int kCorrectMark = -1;
-
-} // namespace
-
-BankContents::BankContents(std::vector<BankQuestion> questions)
+BankContents::BankContents(std::vector<Question> questions)
     : m_questions(std::move(questions))
 {
     m_hashes.reserve(m_questions.size());
     m_indexById.reserve(static_cast<qsizetype>(m_questions.size()));
     for (size_t i = 0; i < m_questions.size(); ++i) {
-        const BankQuestion& q = m_questions[i];
-        m_hashes.push_back(questionVersionHash(q.erotisi, q.apantiseis, q.sosto));
+        const Question& q = m_questions[i];
+        m_hashes.push_back(questionVersionHash(q));
         // The first of an id counts, as in the exam's lookups.
-        if (!m_indexById.contains(q.erotisiAA))
-            m_indexById.insert(q.erotisiAA, static_cast<int>(i));
+        if (!m_indexById.contains(q.id))
+            m_indexById.insert(q.id, static_cast<int>(i));
     }
 }
 
-const BankQuestion* BankContents::find(int erotisiAA) const
+const Question* BankContents::find(int id) const
 {
-    const auto it = m_indexById.constFind(erotisiAA);
+    const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? nullptr : &m_questions[static_cast<size_t>(*it)];
 }
 
-QString BankContents::versionHashOf(int erotisiAA) const
+QString BankContents::versionHashOf(int id) const
 {
-    const auto it = m_indexById.constFind(erotisiAA);
+    const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? QString() : m_hashes[static_cast<size_t>(*it)];
 }
 
@@ -45,7 +39,7 @@ std::shared_ptr<const BankContents> BankCatalogue::contents()
     return m_contents;
 }
 
-QString BankCatalogue::explanationOf(int erotisiAA)
+QString BankCatalogue::explanationOf(int id)
 {
     if (!m_explanationsRead) {
         ++m_bankReads;
@@ -61,7 +55,7 @@ QString BankCatalogue::explanationOf(int erotisiAA)
         m_explanations = std::move(explanations);
         m_explanationsRead = true;
     }
-    return m_explanations.value(erotisiAA);
+    return m_explanations.value(id);
 }
 
 const QSet<int>& BankCatalogue::flagged(const QString& column)
@@ -94,7 +88,7 @@ void BankCatalogue::clear()
 std::shared_ptr<const BankContents> BankCatalogue::load()
 {
     ++m_bankReads;
-    std::vector<BankQuestion> questions;
+    std::vector<Question> questions;
     QHash<int, int> indexById;
     {
         TSQLQuery query(QStringLiteral("sqlCatalogue"), m_bank.db, m_bank.SQLTransaction1);
@@ -108,14 +102,14 @@ std::shared_ptr<const BankContents> BankCatalogue::load()
         questions.reserve(static_cast<size_t>(rows));
         for (int row = 0; row < rows; ++row) {
             query.setCurrentRow(row);
-            BankQuestion q;
-            q.erotisiAA = query.fieldAsInteger(id);
-            if (indexById.contains(q.erotisiAA))
+            Question q;
+            q.id = query.fieldAsInteger(id);
+            if (indexById.contains(q.id))
                 continue;
-            q.kefalaio = query.fieldAsInteger(kefalaio);
-            q.erotisi = query.fieldAsString(erotisi);
-            q.eikona = query.fieldAsString(eikona);
-            indexById.insert(q.erotisiAA, static_cast<int>(questions.size()));
+            q.chapter = query.fieldAsInteger(kefalaio);
+            q.text = query.fieldAsString(erotisi);
+            q.picture = query.fieldAsString(eikona);
+            indexById.insert(q.id, static_cast<int>(questions.size()));
             questions.push_back(std::move(q));
         }
     }
@@ -142,10 +136,10 @@ std::shared_ptr<const BankContents> BankCatalogue::load()
             if (seen.contains(pair))
                 continue;
             seen.insert(pair);
-            BankQuestion& q = questions[static_cast<size_t>(*it)];
-            q.apantiseis[static_cast<size_t>(k - 1)] = query.fieldAsString(apantisi);
-            if (query.fieldAsInteger(sosto) == kCorrectMark && k > q.sosto)
-                q.sosto = static_cast<int>(k);
+            Question& q = questions[static_cast<size_t>(*it)];
+            q.answers[static_cast<size_t>(k - 1)] = query.fieldAsString(apantisi);
+            if (query.fieldAsInteger(sosto) == kCorrectAnswerMark && k > q.key)
+                q.key = static_cast<int>(k);
         }
     }
     return std::make_shared<const BankContents>(std::move(questions));

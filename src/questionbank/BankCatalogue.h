@@ -1,47 +1,37 @@
 #pragma once
 
+#include "questionbank/Question.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
 
-#include <array>
 #include <memory>
 #include <vector>
 
 class Tdm;
 
-// One question of the bank with its answers and key, read the way the exam
-// reads a slot: the first row of an id, the first row of each answer number,
-// the key the highest-numbered answer marked -1 (0 when none is).
-struct BankQuestion
-{
-    int erotisiAA = 0;
-    int kefalaio = 0;
-    QString erotisi;
-    QString eikona;
-    std::array<QString, 4> apantiseis; // answers 1 to 4; an absent one is empty
-    int sosto = 0;
-};
-
-// Every question of a bank, each id once, with the index by id and each
+// Every question of a bank, each id once, read the way the exam reads a
+// slot: the first row of an id, the first row of each answer number, the key
+// the highest-numbered answer marked correct; with the index by id and each
 // question's version hash (questionVersionHash()), computed once here so
 // that the study features never hash the bank again.
 class BankContents
 {
 public:
     BankContents() = default;
-    explicit BankContents(std::vector<BankQuestion> questions);
+    explicit BankContents(std::vector<Question> questions);
 
-    const std::vector<BankQuestion>& questions() const { return m_questions; }
+    const std::vector<Question>& questions() const { return m_questions; }
     // The question with this id, or nullptr.
-    const BankQuestion* find(int erotisiAA) const;
+    const Question* find(int id) const;
     // The version hash of questions()[index].
     const QString& versionHash(size_t index) const { return m_hashes[index]; }
     // The version hash of the question with this id; empty when the bank lacks it.
-    QString versionHashOf(int erotisiAA) const;
+    QString versionHashOf(int id) const;
 
 private:
-    std::vector<BankQuestion> m_questions;
+    std::vector<Question> m_questions;
     std::vector<QString> m_hashes;
     QHash<int, int> m_indexById;
 };
@@ -66,13 +56,13 @@ public:
     // valid for whoever holds them after the catalogue is cleared.
     std::shared_ptr<const BankContents> contents();
     // Every question in the bank's row order, each id once.
-    const std::vector<BankQuestion>& questions() { return contents()->questions(); }
+    const std::vector<Question>& questions() { return contents()->questions(); }
     // The question with this id, or nullptr.
-    const BankQuestion* find(int erotisiAA) { return contents()->find(erotisiAA); }
+    const Question* find(int id) { return contents()->find(id); }
 
     // The explanation of a question (BankExplanations): empty when it has
     // none or the bank has no table of them. Throws AppError as contents().
-    QString explanationOf(int erotisiAA);
+    QString explanationOf(int id);
 
     // The ids of the questions whose flag column (an exam type's set) is 1.
     // Throws AppError as contents().

@@ -2,8 +2,7 @@
 
 #include <QCryptographicHash>
 
-QString questionVersionHash(const QString& erotisi, const std::array<QString, 4>& apantiseis,
-                            int sosto)
+QString questionVersionHash(const Question& question)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
     const char separator = '\x1f';
@@ -11,9 +10,9 @@ QString questionVersionHash(const QString& erotisi, const std::array<QString, 4>
         hash.addData(text.toUtf8());
         hash.addData(QByteArrayView(&separator, 1));
     };
-    add(erotisi);
-    for (const QString& apantisi : apantiseis)
-        add(apantisi);
-    add(QString::number(sosto));
+    add(question.text);
+    for (const QString& answer : question.answers)
+        add(answer);
+    add(QString::number(question.key));
     return QString::fromLatin1(hash.result().toHex());
 }

@@ -8,6 +8,7 @@ set(QUESTIONBANK_SOURCES
   FirebirdEnv.cpp FirebirdEnv.h
   Kefalaia.h
   PicturePath.cpp PicturePath.h
+  Question.h
   QuestionVersion.cpp QuestionVersion.h
   SqlQuery.cpp SqlQuery.h
   rtdm.cpp rtdm.h)

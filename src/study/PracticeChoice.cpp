@@ -15,23 +15,22 @@ const QSet<int>& examTypeSet(BankCatalogue& bank, int examType)
     return bank.flagged(QLatin1String(ExamTypes[examType].setColumn));
 }
 
-std::vector<const BankQuestion*> practicePool(const std::vector<BankQuestion>& bank,
-                                              const QSet<int>* set)
+std::vector<const Question*> practicePool(const std::vector<Question>& bank, const QSet<int>* set)
 {
-    std::vector<const BankQuestion*> pool;
+    std::vector<const Question*> pool;
     pool.reserve(bank.size());
-    for (const BankQuestion& q : bank) {
-        if (!set || set->contains(q.erotisiAA))
+    for (const Question& q : bank) {
+        if (!set || set->contains(q.id))
             pool.push_back(&q);
     }
     return pool;
 }
 
-std::array<int, 5> chapterCounts(const std::vector<const BankQuestion*>& pool)
+std::array<int, 5> chapterCounts(const std::vector<const Question*>& pool)
 {
     std::array<int, 5> counts{};
-    for (const BankQuestion* q : pool)
-        ++counts[static_cast<size_t>(q->kefalaio >= 1 && q->kefalaio <= 4 ? q->kefalaio : 0)];
+    for (const Question* q : pool)
+        ++counts[static_cast<size_t>(q->chapter >= 1 && q->chapter <= 4 ? q->chapter : 0)];
     return counts;
 }
 
@@ -57,18 +56,18 @@ bool passes(const QuestionStudy& s, PracticeFilter filter, const QDateTime& now,
 
 } // namespace
 
-QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
+QList<int> choosePractice(const std::vector<const Question*>& pool,
                           const QHash<int, QuestionStudy>& study, const PracticeChoice& choice,
                           const QDateTime& now, const QTimeZone& zone, std::mt19937& random)
 {
     static const QuestionStudy kNew;
     std::vector<int> ids;
-    for (const BankQuestion* q : pool) {
-        if (!choice.chapters.contains(q->kefalaio))
+    for (const Question* q : pool) {
+        if (!choice.chapters.contains(q->chapter))
             continue;
-        const auto it = study.constFind(q->erotisiAA);
+        const auto it = study.constFind(q->id);
         if (passes(it == study.cend() ? kNew : *it, choice.filter, now, zone))
-            ids.push_back(q->erotisiAA);
+            ids.push_back(q->id);
     }
     std::shuffle(ids.begin(), ids.end(), random);
     const int wanted =
@@ -78,20 +77,7 @@ QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
     return QList<int>(ids.begin(), ids.end());
 }
 
-TErotisi practiceSlot(const BankQuestion& q)
-{
-    TErotisi slot;
-    slot.ErotisiAA = q.erotisiAA;
-    slot.Kefalaio = q.kefalaio;
-    slot.Erotisi = q.erotisi;
-    slot.Eikona = q.eikona;
-    for (size_t a = 0; a < q.apantiseis.size(); ++a)
-        slot.Apantisi[a + 1] = q.apantiseis[a];
-    slot.Sosto = q.sosto;
-    return slot;
-}
-
-void startPracticeRound(ExamSession& session, const std::vector<const BankQuestion*>& questions)
+void startPracticeRound(ExamSession& session, const std::vector<const Question*>& questions)
 {
     const int count = std::min(static_cast<int>(questions.size()), kPracticeRoundCapacity);
     session.ErotiseisCount = count;
@@ -99,8 +85,7 @@ void startPracticeRound(ExamSession& session, const std::vector<const BankQuesti
     session.RangeFrom = 0;
     session.RangeTo = 0;
     for (int k = 1; k <= count; ++k) {
-        const BankQuestion& q = *questions[static_cast<size_t>(k - 1)];
-        session.Erotiseis[k] = practiceSlot(q);
+        session.Erotiseis[k] = slotOf(*questions[static_cast<size_t>(k - 1)]);
     }
     session.CurrentErotisi = 1;
     session.start();

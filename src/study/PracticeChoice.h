@@ -53,24 +53,21 @@ inline constexpr int kPracticeRoundCapacity = TErotiseis::kCapacity;
 const QSet<int>& examTypeSet(BankCatalogue& bank, int examType);
 
 // The bank's questions in the set (all of them when set is null).
-std::vector<const BankQuestion*> practicePool(const std::vector<BankQuestion>& bank,
-                                              const QSet<int>* set);
+std::vector<const Question*> practicePool(const std::vector<Question>& bank, const QSet<int>* set);
 
 // Questions of each chapter 1 to 4 in the pool; element 0 counts those of no chapter.
-std::array<int, 5> chapterCounts(const std::vector<const BankQuestion*>& pool);
+std::array<int, 5> chapterCounts(const std::vector<const Question*>& pool);
 
 // The ids of the round: the pool's questions of the chosen chapters that pass
 // the filter, in random order, as many as chosen and at most one session's
 // slots. Empty when nothing fits the choice.
-QList<int> choosePractice(const std::vector<const BankQuestion*>& pool,
+QList<int> choosePractice(const std::vector<const Question*>& pool,
                           const QHash<int, QuestionStudy>& study, const PracticeChoice& choice,
                           const QDateTime& now, const QTimeZone& zone, std::mt19937& random);
 
 // Loads the questions into the session's slots in the given order and starts
 // the round on the first.
-// A bank question as a slot of the session, unmarked.
-TErotisi practiceSlot(const BankQuestion& q);
-void startPracticeRound(ExamSession& session, const std::vector<const BankQuestion*>& questions);
+void startPracticeRound(ExamSession& session, const std::vector<const Question*>& questions);
 
 // Right and wrong answers of a round per chapter 1 to 4 (element 0: no
 // chapter); questions not confirmed count in neither.

@@ -19,9 +19,8 @@ const SearchIndex& Study::searchIndex()
     const std::shared_ptr<const BankContents> contents = bank();
     if (contents != m_indexed) {
         m_index.clear();
-        for (const BankQuestion& q : contents->questions())
-            m_index.add(q.erotisiAA, q.erotisi,
-                        QStringList(q.apantiseis.begin(), q.apantiseis.end()));
+        for (const Question& q : contents->questions())
+            m_index.add(q.id, q.text, QStringList(q.answers.begin(), q.answers.end()));
         m_indexed = contents;
     }
     return m_index;

@@ -23,14 +23,8 @@ ExamRecord::End recordedEnd(ExamEnd end)
 RecordedQuestion recordedQuestion(const TErotisi& slot)
 {
     RecordedQuestion q;
-    q.erotisiAA = slot.ErotisiAA;
-    q.kefalaio = slot.Kefalaio;
-    q.erotisi = slot.Erotisi;
-    q.eikona = slot.Eikona;
-    for (size_t a = 0; a < q.apantiseis.size(); ++a)
-        q.apantiseis[a] = slot.Apantisi[a + 1];
-    q.sosto = slot.Sosto;
-    q.epilogi = slot.Epilogi;
+    q.question = questionOf(slot);
+    q.marked = slot.Epilogi;
     return q;
 }
 

@@ -6,19 +6,18 @@
 #include "progress/StudyRecords.h"
 #include "windows/ProgressRecording.h"
 
-QHash<int, QuestionStudy> studyOfBank(const std::vector<BankQuestion>& bank, ProgressStore& store)
+QHash<int, QuestionStudy> studyOfBank(const std::vector<Question>& bank, ProgressStore& store)
 {
     QHash<int, QuestionStudy> study;
     const QSqlDatabase db = store.database();
     const QHash<QString, QuestionHistory> histories = readQuestionHistories(db);
     const QSet<int> bookmarks = readBookmarks(db);
-    for (const BankQuestion& q : bank) {
-        const auto it = histories.constFind(
-            questionVersionKey(q.erotisiAA, questionVersionHash(q.erotisi, q.apantiseis, q.sosto)));
-        const bool marked = bookmarks.contains(q.erotisiAA);
+    for (const Question& q : bank) {
+        const auto it = histories.constFind(questionVersionKey(q.id, questionVersionHash(q)));
+        const bool marked = bookmarks.contains(q.id);
         if (it == histories.cend() && !marked)
             continue;
-        QuestionStudy& s = study[q.erotisiAA];
+        QuestionStudy& s = study[q.id];
         if (it != histories.cend()) {
             s.box = it->box;
             s.lastAnswered = it->lastAnswered;
@@ -35,7 +34,7 @@ PracticeRecord practiceRecord(const TErotisi& slot, int seconds, const QDateTime
 {
     PracticeRecord p;
     p.answered = answered;
-    RecordedQuestion& q = p.question;
+    RecordedQuestion& q = p.asked;
     q = recordedQuestion(slot);
     q.position = 1;
     q.confirmed = true;

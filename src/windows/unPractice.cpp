@@ -230,7 +230,7 @@ void TfrmPractice::FormShow()
     cmbSource->setFocus();
 }
 
-std::vector<const BankQuestion*> TfrmPractice::pool()
+std::vector<const Question*> TfrmPractice::pool()
 {
     const int type = cmbSource->currentIndex();
     return practicePool(m_bank->questions(),
@@ -280,9 +280,9 @@ void TfrmPractice::btnStartClick()
 
 void TfrmPractice::startRound(const QList<int>& ids)
 {
-    std::vector<const BankQuestion*> questions;
+    std::vector<const Question*> questions;
     for (int id : ids) {
-        if (const BankQuestion* q = m_bank->find(id))
+        if (const Question* q = m_bank->find(id))
             questions.push_back(q);
     }
     startPracticeRound(Session, questions);

@@ -93,7 +93,7 @@ private:
     void showStep(ExamStep step);
     void showSummary();
     PracticeChoice choice() const;
-    std::vector<const BankQuestion*> pool();
+    std::vector<const Question*> pool();
     QDateTime now() const;
 
     Study& m_studyModel;

@@ -355,7 +355,7 @@ void TfrmProgress::load(Study& study)
     load(study.store(), std::move(bank));
 }
 
-void TfrmProgress::load(ProgressStore& store, std::vector<BankQuestion> questions)
+void TfrmProgress::load(ProgressStore& store, std::vector<Question> questions)
 {
     load(store, std::make_shared<const BankContents>(std::move(questions)));
 }
@@ -389,7 +389,7 @@ void TfrmProgress::load(ProgressStore& store, std::shared_ptr<const BankContents
 }
 
 void TfrmProgress::showReport(ProgressReport report, const QSqlDatabase& db,
-                              std::vector<BankQuestion> bank)
+                              std::vector<Question> bank)
 {
     showReport(std::move(report), db,
                bank.empty() ? nullptr : std::make_shared<const BankContents>(std::move(bank)));
@@ -529,27 +529,29 @@ void TfrmProgress::showMistake()
             QStringLiteral("Η ερώτηση δεν μπορεί να διαβαστεί από το αρχείο προόδου."));
         return;
     }
-    QString text =
-        QStringLiteral("Ερώτηση %1 (%2)\n%3").arg(q->bankId).arg(chapterName(q->chapter), q->text);
+    QString text = QStringLiteral("Ερώτηση %1 (%2)\n%3")
+                       .arg(q->question.id)
+                       .arg(chapterName(q->question.chapter), q->question.text);
     if (q->changedInBank)
         text += QStringLiteral("\n(Η ερώτηση έχει αλλάξει στην τράπεζα από τότε· εδώ φαίνεται όπως "
                                "την είχες απαντήσει.)");
-    if (q->picture != QStringView(kNoPicture) && !q->picture.isEmpty()) {
+    if (q->question.picture != QStringView(kNoPicture) && !q->question.picture.isEmpty()) {
         try {
-            mistakePicture->setPicture(QPixmap::fromImage(loadQuestionPicture(q->picture)));
+            mistakePicture->setPicture(
+                QPixmap::fromImage(loadQuestionPicture(q->question.picture)));
         } catch (const AppError&) {
-            text += QStringLiteral("\n(Η εικόνα %1 δεν βρέθηκε.)").arg(q->picture);
+            text += QStringLiteral("\n(Η εικόνα %1 δεν βρέθηκε.)").arg(q->question.picture);
         }
     }
     mistakeText->setText(text);
     QStringList answers;
     for (int k = 1; k <= 4; ++k) {
-        if (q->answers[size_t(k - 1)].isEmpty())
+        if (q->question.answers[size_t(k - 1)].isEmpty())
             continue;
-        QString line = QStringLiteral("%1. %2").arg(k).arg(q->answers[size_t(k - 1)]);
-        if (k == q->correct)
+        QString line = QStringLiteral("%1. %2").arg(k).arg(q->question.answers[size_t(k - 1)]);
+        if (k == q->question.key)
             line += QStringLiteral("   ✔ σωστή");
-        if (k == q->lastMarked && k != q->correct)
+        if (k == q->lastMarked && k != q->question.key)
             line += QStringLiteral("   ✘ η απάντησή σου την τελευταία φορά");
         answers << line;
     }

@@ -35,13 +35,13 @@ public:
     // leaves the window empty with a sentence that says why.
     void load(Study& study);
     void load(ProgressStore& store, std::shared_ptr<const BankContents> bank);
-    void load(ProgressStore& store, std::vector<BankQuestion> bank);
+    void load(ProgressStore& store, std::vector<Question> bank);
     // Shows a report read elsewhere; db and bank serve the details of a
     // question chosen in the list of mistakes.
     void showReport(ProgressReport report, const QSqlDatabase& db,
                     std::shared_ptr<const BankContents> bank);
     void showReport(ProgressReport report, const QSqlDatabase& db,
-                    std::vector<BankQuestion> bank = {});
+                    std::vector<Question> bank = {});
 
     const ProgressReport& report() const { return m_report; }
 

@@ -313,13 +313,13 @@ void TfrmResults::showErotisi()
             answerBox(k)->clear();
         return;
     }
-    Erotisi->setText(question->erotisi);
-    if (question->eikona == QStringView(kNoPicture))
+    Erotisi->setText(question->question.text);
+    if (question->question.picture == QStringView(kNoPicture))
         Eikona->clearPicture();
     else
-        Eikona->setPicture(QPixmap::fromImage(loadQuestionPicture(question->eikona)));
+        Eikona->setPicture(QPixmap::fromImage(loadQuestionPicture(question->question.picture)));
     for (int k = 1; k <= 4; ++k)
-        answerBox(k)->setText(question->answers[k - 1]);
+        answerBox(k)->setText(question->captions[k - 1]);
 }
 
 void TfrmResults::resultsAfterSelection(int, int)

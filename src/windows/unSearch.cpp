@@ -105,8 +105,8 @@ void TfrmSearch::edtSearchChange()
     QStringList lines;
     lines.reserve(m_found.size());
     for (int id : std::as_const(m_found)) {
-        const BankQuestion* q = m_bank->find(id);
-        const QString text = q->erotisi.simplified();
+        const Question* q = m_bank->find(id);
+        const QString text = q->text.simplified();
         lines << QStringLiteral("%1  %2").arg(id).arg(
             text.size() > kLineLength ? text.left(kLineLength) + u'…' : text);
     }
@@ -128,7 +128,7 @@ void TfrmSearch::edtSearchChange()
 void TfrmSearch::showResult()
 {
     const int row = lstResults->currentRow();
-    const BankQuestion* q =
+    const Question* q =
         row >= 0 && row < m_found.size() ? m_bank->find(m_found[row]) : nullptr;
     View->setVisible(q != nullptr);
     chkBookmark->setEnabled(q != nullptr);
@@ -137,12 +137,12 @@ void TfrmSearch::showResult()
         chkBookmark->setChecked(false);
         return;
     }
-    const TErotisi slot = practiceSlot(*q);
+    const TErotisi slot = slotOf(*q);
     View->setChoosing(false);
-    View->showQuestion(QStringLiteral("Ερώτηση %1").arg(q->erotisiAA), slot);
-    View->showKey(q->sosto);
-    View->setExplanation(m_studyModel.catalogue().explanationOf(q->erotisiAA));
-    const QuestionStudy s = m_study.value(q->erotisiAA);
+    View->showQuestion(QStringLiteral("Ερώτηση %1").arg(q->id), slot);
+    View->showKey(q->key);
+    View->setExplanation(m_studyModel.catalogue().explanationOf(q->id));
+    const QuestionStudy s = m_study.value(q->id);
     QString answered = QStringLiteral("Δεν έχει απαντηθεί ακόμη.");
     if (s.right + s.wrong > 0)
         answered =

@@ -163,6 +163,36 @@ private slots:
         session.Erotiseis[TErotiseis::kCapacity].Epilogi = 4;
         QCOMPARE(session.Erotiseis[TErotiseis::kCapacity].Epilogi, 4);
     }
+
+    // Answer k of a question is the slot's Apantisi[k]; a slot made from a
+    // question is unmarked, and a question taken from a slot leaves the mark.
+    void aSlotAndItsQuestion()
+    {
+        const Question none;
+        QCOMPARE(none.picture, QString::fromUtf16(kNoPicture));
+        QCOMPARE(none.key, 0);
+
+        const Question q{12, 2, "Πόσα Ohm;", "p12", {"α", "β", "γ", "δ"}, 3};
+        TErotisi slot = slotOf(q);
+        QCOMPARE(slot.ErotisiAA, 12);
+        QCOMPARE(slot.Kefalaio, 2);
+        QCOMPARE(slot.Erotisi, q.text);
+        QCOMPARE(slot.Eikona, q.picture);
+        QCOMPARE(slot.Apantisi, (std::array<QString, 5>{"", "α", "β", "γ", "δ"}));
+        QCOMPARE(slot.Sosto, 3);
+        QCOMPARE(slot.Epilogi, 0);
+        QVERIFY(!slot.Confirmed);
+
+        slot.Epilogi = 1;
+        slot.Confirmed = true;
+        const Question back = questionOf(slot);
+        QCOMPARE(back.id, q.id);
+        QCOMPARE(back.chapter, q.chapter);
+        QCOMPARE(back.text, q.text);
+        QCOMPARE(back.picture, q.picture);
+        QCOMPARE(back.answers, q.answers);
+        QCOMPARE(back.key, q.key);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestScoring)

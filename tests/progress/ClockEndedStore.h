@@ -13,47 +13,46 @@
 
 // Bank ids 1 to 80, chapter 1 + id % 4, so each chapter holds 20. Question 36
 // has no key in the bank (an unanswered 36 is right on the result sheet).
-inline std::vector<BankQuestion> clockEndedBank()
+inline std::vector<Question> clockEndedBank()
 {
-    std::vector<BankQuestion> bank = generatedBank(80);
-    bank[35].sosto = 0;
+    std::vector<Question> bank = generatedBank(80);
+    bank[35].key = 0;
     return bank;
 }
 
 // Bank question id as a recorded question, answer marked (0: none).
-inline RecordedQuestion clockEndedQuestion(const std::vector<BankQuestion>& bank, int id,
-                                           int marked)
+inline RecordedQuestion clockEndedQuestion(const std::vector<Question>& bank, int id, int marked)
 {
     RecordedQuestion q = recordedBankQuestion(bank[size_t(id - 1)]);
-    q.epilogi = marked;
+    q.marked = marked;
     q.confirmed = marked != 0;
     return q;
 }
 
-inline int wrongAnswerTo(const BankQuestion& b)
+inline int wrongAnswerTo(const Question& b)
 {
-    return 1 + b.sosto % 4;
+    return 1 + b.key % 4;
 }
 
 // An 80-question paper of ids 1 to 80 in order, ended by the clock at 7200 s:
 // 1-10 answered wrong, 11-35 right (200 s each), 36-40 shown and left
 // unanswered (40 s each, twice each), 41-80 never reached.
-inline ExamRecord clockEndedExam(const std::vector<BankQuestion>& bank)
+inline ExamRecord clockEndedExam(const std::vector<Question>& bank)
 {
     ExamRecord exam;
     exam.started = QDateTime(QDate(2026, 5, 4), QTime(8, 0), QTimeZone::utc());
     exam.examType = 3;
     exam.endedBy = ExamRecord::End::Clock;
     for (int id = 1; id <= 80; ++id) {
-        const BankQuestion& b = bank[size_t(id - 1)];
-        const int marked = id <= 10 ? wrongAnswerTo(b) : id <= 35 ? b.sosto : 0;
+        const Question& b = bank[size_t(id - 1)];
+        const int marked = id <= 10 ? wrongAnswerTo(b) : id <= 35 ? b.key : 0;
         RecordedQuestion q = clockEndedQuestion(bank, id, marked);
         q.position = id;
         q.secondsShown = id <= 35 ? 200 : id <= 40 ? 40 : 0;
         q.timesShown = id <= 35 ? 1 : id <= 40 ? 2 : 0;
         exam.clockSeconds += q.secondsShown;
         // The result sheet's rule: 36, left unanswered without a key, is right there.
-        exam.correct += q.epilogi == q.sosto;
+        exam.correct += q.marked == q.question.key;
         exam.questions.push_back(q);
     }
     exam.percentage = (200 * exam.correct + 80) / 160;
@@ -64,7 +63,7 @@ inline ExamRecord clockEndedExam(const std::vector<BankQuestion>& bank)
 
 // The same paper a day later, broken off with Escape after 41-44 were
 // answered wrong (30 s each): left out of the figures, counted as seen.
-inline ExamRecord brokenOffExam(const std::vector<BankQuestion>& bank)
+inline ExamRecord brokenOffExam(const std::vector<Question>& bank)
 {
     ExamRecord exam = clockEndedExam(bank);
     exam.started = exam.started.addDays(1);
@@ -72,13 +71,13 @@ inline ExamRecord brokenOffExam(const std::vector<BankQuestion>& bank)
     exam.clockSeconds = 0;
     exam.correct = 0;
     for (RecordedQuestion& q : exam.questions) {
-        const bool answered = q.erotisiAA >= 41 && q.erotisiAA <= 44;
-        q.epilogi = answered ? wrongAnswerTo(bank[size_t(q.erotisiAA - 1)]) : 0;
+        const bool answered = q.question.id >= 41 && q.question.id <= 44;
+        q.marked = answered ? wrongAnswerTo(bank[size_t(q.question.id - 1)]) : 0;
         q.confirmed = answered;
         q.secondsShown = answered ? 30 : 0;
         q.timesShown = answered ? 1 : 0;
         exam.clockSeconds += q.secondsShown;
-        exam.correct += q.epilogi == q.sosto;
+        exam.correct += q.marked == q.question.key;
     }
     exam.percentage = (200 * exam.correct + 80) / 160;
     exam.passed = false;
@@ -87,18 +86,18 @@ inline ExamRecord brokenOffExam(const std::vector<BankQuestion>& bank)
 }
 
 // Then practice: 1 right (wrong in the exam), 11 wrong (right in the exam), 50 wrong.
-inline std::vector<PracticeRecord> clockEndedPractice(const std::vector<BankQuestion>& bank)
+inline std::vector<PracticeRecord> clockEndedPractice(const std::vector<Question>& bank)
 {
     std::vector<PracticeRecord> answers;
     const QDateTime when(QDate(2026, 5, 6), QTime(18, 0), QTimeZone::utc());
     for (const auto& [id, right] : {std::pair{1, true}, {11, false}, {50, false}}) {
-        const BankQuestion& b = bank[size_t(id - 1)];
+        const Question& b = bank[size_t(id - 1)];
         PracticeRecord p;
         p.answered = when.addSecs(60 * id);
-        p.question = clockEndedQuestion(bank, id, right ? b.sosto : wrongAnswerTo(b));
-        p.question.position = 1;
-        p.question.secondsShown = 9;
-        p.question.timesShown = 1;
+        p.asked = clockEndedQuestion(bank, id, right ? b.key : wrongAnswerTo(b));
+        p.asked.position = 1;
+        p.asked.secondsShown = 9;
+        p.asked.timesShown = 1;
         answers.push_back(p);
     }
     return answers;
@@ -108,7 +107,7 @@ inline std::vector<PracticeRecord> clockEndedPractice(const std::vector<BankQues
 // empty when stored, else what failed.
 inline QString writeClockEndedStore(const QString& path)
 {
-    const std::vector<BankQuestion> bank = clockEndedBank();
+    const std::vector<Question> bank = clockEndedBank();
     ProgressStore store(path);
     for (const ExamRecord& exam : {clockEndedExam(bank), brokenOffExam(bank)})
         if (store.record(exam) != ProgressStore::Outcome::Stored)

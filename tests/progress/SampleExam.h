@@ -15,19 +15,20 @@ inline ExamRecord sampleExam(int count, int serial = 0, int firstId = 1)
     for (int i = 1; i <= count; ++i) {
         RecordedQuestion q;
         q.position = i;
-        q.erotisiAA = firstId + i - 1;
-        q.kefalaio = 1 + (q.erotisiAA / 200) % 4;
-        q.erotisi = QStringLiteral("Ερώτηση %1: πόσα Ω έχει ο αντιστάτης;").arg(q.erotisiAA);
-        q.eikona = i % 2 ? QStringLiteral("0") : QStringLiteral("eikona%1").arg(q.erotisiAA);
+        Question& b = q.question;
+        b.id = firstId + i - 1;
+        b.chapter = 1 + (b.id / 200) % 4;
+        b.text = QStringLiteral("Ερώτηση %1: πόσα Ω έχει ο αντιστάτης;").arg(b.id);
+        b.picture = i % 2 ? QStringLiteral("0") : QStringLiteral("eikona%1").arg(b.id);
         for (int k = 0; k < 4; ++k)
-            q.apantiseis[static_cast<size_t>(k)] = QStringLiteral("%1 kΩ").arg(k * 10 + i);
-        q.sosto = 1 + q.erotisiAA % 4;
-        q.epilogi = i % 5 == 0 ? 0 : (i % 3 == 0 ? 1 + q.sosto % 4 : q.sosto);
-        q.confirmed = q.epilogi != 0 && i % 7 != 0;
+            b.answers[static_cast<size_t>(k)] = QStringLiteral("%1 kΩ").arg(k * 10 + i);
+        b.key = 1 + b.id % 4;
+        q.marked = i % 5 == 0 ? 0 : (i % 3 == 0 ? 1 + b.key % 4 : b.key);
+        q.confirmed = q.marked != 0 && i % 7 != 0;
         q.secondsShown = 10 + i % 50;
         q.timesShown = 1 + i % 3;
         exam.clockSeconds += q.secondsShown;
-        if (q.epilogi == q.sosto)
+        if (q.marked == b.key)
             ++exam.correct;
         exam.questions.push_back(q);
     }
@@ -48,8 +49,9 @@ inline PracticeRecord samplePractice(int index, bool right)
     static const ExamRecord exam = sampleExam(kPracticeQuestions);
     PracticeRecord p;
     p.answered = QDateTime::currentDateTimeUtc();
-    p.question = exam.questions[size_t(index)];
-    p.question.epilogi = right ? p.question.sosto : p.question.sosto % 4 + 1;
-    p.question.confirmed = true;
+    p.asked = exam.questions[size_t(index)];
+    const int key = p.asked.question.key;
+    p.asked.marked = right ? key : key % 4 + 1;
+    p.asked.confirmed = true;
     return p;
 }

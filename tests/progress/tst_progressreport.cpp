@@ -26,7 +26,7 @@ struct Given
 
 // Eight questions: chapter 1 + id % 4, so ids 4 and 8 are chapter 1, 1 and 5
 // chapter 2, 2 and 6 chapter 3, 3 and 7 chapter 4.
-const std::vector<BankQuestion> kBank = generatedBank(8);
+const std::vector<Question> kBank = generatedBank(8);
 
 ExamRecord handMade(int day, int type, End end, const std::vector<Given>& given)
 {
@@ -36,15 +36,15 @@ ExamRecord handMade(int day, int type, End end, const std::vector<Given>& given)
     exam.endedBy = end;
     int position = 0;
     for (const Given& g : given) {
-        const BankQuestion& b = kBank[size_t(g.id - 1)];
+        const Question& b = kBank[size_t(g.id - 1)];
         RecordedQuestion q = recordedBankQuestion(b);
         q.position = ++position;
-        q.epilogi = !g.shown ? 0 : g.right ? b.sosto : 1 + b.sosto % 4;
+        q.marked = !g.shown ? 0 : g.right ? b.key : 1 + b.key % 4;
         q.confirmed = g.shown;
         q.secondsShown = g.seconds;
         q.timesShown = g.shown ? 1 : 0;
         exam.clockSeconds += g.seconds;
-        exam.correct += q.epilogi == q.sosto;
+        exam.correct += q.marked == q.question.key;
         exam.questions.push_back(q);
     }
     exam.percentage = (200 * exam.correct + position) / (2 * position);
@@ -247,9 +247,9 @@ private slots:
         QFETCH(int, seenChanged);
 
         QCOMPARE(store(exams), QString());
-        std::vector<BankQuestion> bank = kBank;
+        std::vector<Question> bank = kBank;
         if (bankChanged)
-            bank[0].erotisi += QStringLiteral(" (νέα διατύπωση)");
+            bank[0].text += QStringLiteral(" (νέα διατύπωση)");
         const ProgressReport r = readProgressReport(open(storePath()), withBank ? &bank : nullptr);
         QCOMPARE(r.problem, QString());
         QList<int> counted(4, 0);
@@ -310,7 +310,7 @@ private slots:
     void clockEndedExam()
     {
         QCOMPARE(writeClockEndedStore(storePath()), QString());
-        const std::vector<BankQuestion> bank = clockEndedBank();
+        const std::vector<Question> bank = clockEndedBank();
         const ProgressReport r = readProgressReport(open(storePath()), &bank);
         QCOMPARE(r.problem, QString());
         QCOMPARE(r.completedCount(), 1);
@@ -351,20 +351,20 @@ private slots:
     void storedQuestion()
     {
         QCOMPARE(store(fourExams()), QString());
-        std::vector<BankQuestion> bank = kBank;
-        bank[0].erotisi = QStringLiteral("Άλλη ερώτηση");
+        std::vector<Question> bank = kBank;
+        bank[0].text = QStringLiteral("Άλλη ερώτηση");
         QSqlDatabase db = open(storePath());
         const ProgressReport r = readProgressReport(db, &bank);
         QCOMPARE(r.mostWrong.front().bankId, 1);
         const auto q = readStoredQuestion(db, r.mostWrong.front().versionId, &bank);
         QVERIFY(q);
-        QCOMPARE(q->text, kBank[0].erotisi);
-        QCOMPARE(q->answers, kBank[0].apantiseis);
-        QCOMPARE(q->correct, kBank[0].sosto);
-        QCOMPARE(q->chapter, 2);
+        QCOMPARE(q->question.text, kBank[0].text);
+        QCOMPARE(q->question.answers, kBank[0].answers);
+        QCOMPARE(q->question.key, kBank[0].key);
+        QCOMPARE(q->question.chapter, 2);
         QVERIFY(q->changedInBank);
         // The newest exam holding it answered it right.
-        QCOMPARE(q->lastMarked, kBank[0].sosto);
+        QCOMPARE(q->lastMarked, kBank[0].key);
 
         const auto same = readStoredQuestion(db, r.mostWrong[1].versionId, &bank);
         QVERIFY(same);

@@ -1,4 +1,5 @@
 #include "SampleExam.h"
+#include "progress/BoxRule.h"
 #include "progress/PendingFile.h"
 #include "progress/ProgressStore.h"
 #include "progress/BoxRule.h"
@@ -133,8 +134,8 @@ private:
     {
         PracticeRecord p;
         p.answered = QDateTime(QDate(2026, 11, 20), QTime(18, 0), QTimeZone::utc());
-        p.question = sampleExam(1, 0, bankId).questions[0];
-        p.question.epilogi = marked;
+        p.asked = sampleExam(1, 0, bankId).questions[0];
+        p.asked.marked = marked;
         return p;
     }
 
@@ -252,10 +253,10 @@ private slots:
         ExamRecord exam = sampleExam(100, 3);
         exam.endedBy = ExamRecord::End::Clock;
         exam.clockSeconds = 7200;
-        exam.questions[4].erotisi = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
+        exam.questions[4].question.text = "Κείμενο με \"εισαγωγικά\", ' και\r\nνέα γραμμή";
         // A question of two answers: the bank gives the absent ones as null strings.
-        exam.questions[5].apantiseis[2] = QString();
-        exam.questions[5].apantiseis[3] = QString();
+        exam.questions[5].question.answers[2] = QString();
+        exam.questions[5].question.answers[3] = QString();
         {
             ProgressStore store(storePath());
             QCOMPARE(store.record(exam), ProgressStore::Outcome::Stored);
@@ -286,23 +287,23 @@ private slots:
         for (const RecordedQuestion& r : exam.questions) {
             QVERIFY(q.next());
             QCOMPARE(q.value(0).toInt(), r.position);
-            QCOMPARE(q.value(1).toInt(), r.erotisiAA);
-            QCOMPARE(q.value(2).toInt(), r.kefalaio);
-            QCOMPARE(q.value(3).toString(), questionVersionHash(r.erotisi, r.apantiseis, r.sosto));
-            QCOMPARE(q.value(4).toString(), r.erotisi);
-            QCOMPARE(q.value(5).toString(), r.eikona);
-            QCOMPARE(q.value(6).toString(), r.apantiseis[0]);
-            QCOMPARE(q.value(7).toString(), r.apantiseis[3]);
-            QCOMPARE(q.value(8).toInt(), r.sosto);
-            QCOMPARE(q.value(9).toInt(), r.epilogi);
-            QCOMPARE(q.value(10).toInt(), r.sosto);
+            QCOMPARE(q.value(1).toInt(), r.question.id);
+            QCOMPARE(q.value(2).toInt(), r.question.chapter);
+            QCOMPARE(q.value(3).toString(), questionVersionHash(r.question));
+            QCOMPARE(q.value(4).toString(), r.question.text);
+            QCOMPARE(q.value(5).toString(), r.question.picture);
+            QCOMPARE(q.value(6).toString(), r.question.answers[0]);
+            QCOMPARE(q.value(7).toString(), r.question.answers[3]);
+            QCOMPARE(q.value(8).toInt(), r.question.key);
+            QCOMPARE(q.value(9).toInt(), r.marked);
+            QCOMPARE(q.value(10).toInt(), r.question.key);
             QCOMPARE(q.value(11).toInt(), r.confirmed ? 1 : 0);
             QCOMPARE(q.value(12).toInt(), r.secondsShown);
             QCOMPARE(q.value(13).toInt(), r.timesShown);
         }
         QVERIFY(!q.next());
         QCOMPARE(scalar(db, "SELECT answer3 || '|' || answer4 FROM questions WHERE bank_id = " +
-                                QString::number(exam.questions[5].erotisiAA))
+                                QString::number(exam.questions[5].question.id))
                      .toString(),
                  QString("|"));
         QCOMPARE(
@@ -550,20 +551,22 @@ private slots:
         // The exam as it was recorded, under the identity it was made with.
         const QString where = " WHERE e.uuid = '" + exam.id.toString(QUuid::WithoutBraces) + "'";
         QCOMPARE(scalarIn(storePath(), "SELECT e.started || e.ended_by || e.clock_seconds FROM "
-                                       "exams e" + where)
+                                       "exams e" +
+                                           where)
                      .toString(),
                  exam.started.toUTC().toString(Qt::ISODate) + "last_confirmation" +
                      QString::number(exam.clockSeconds));
         QCOMPARE(scalarIn(storePath(), "SELECT sum(a.seconds * a.marked) FROM answers a JOIN "
-                                       "exams e ON e.id = a.exam_id" + where)
+                                       "exams e ON e.id = a.exam_id" +
+                                           where)
                      .toInt(),
                  std::accumulate(exam.questions.begin(), exam.questions.end(), 0,
                                  [](int s, const RecordedQuestion& q) {
-                                     return s + q.secondsShown * q.epilogi;
+                                     return s + q.secondsShown * q.marked;
                                  }));
-        QCOMPARE(scalarIn(storePath(), "SELECT marked || ':' || uuid FROM practice_answers")
-                     .toString(),
-                 "1:" + answer.id.toString(QUuid::WithoutBraces));
+        QCOMPARE(
+            scalarIn(storePath(), "SELECT marked || ':' || uuid FROM practice_answers").toString(),
+            "1:" + answer.id.toString(QUuid::WithoutBraces));
         QCOMPARE(scalarIn(storePath(), "SELECT group_concat(bank_id) FROM bookmarks").toString(),
                  QString("7"));
         QCOMPARE(boxesIn(storePath()), boxesOfOnce({sampleExam(20, 0), exam}, {answer}));
@@ -641,7 +644,7 @@ private slots:
         ExamRecord badType = sampleExam(5);
         badType.examType = 9;
         ExamRecord badMark = sampleExam(5);
-        badMark.questions[2].epilogi = 5;
+        badMark.questions[2].marked = 5;
         ExamRecord twice = sampleExam(5);
         twice.questions[1].position = 1;
         const QByteArray whole = pendingfile::write({sampleExam(5)});
@@ -651,9 +654,9 @@ private slots:
         QTest::addRow("empty") << QByteArray() << "δεν είναι έγκυρο JSON";
         QTest::addRow("cut short") << whole.left(whole.size() / 2) << "δεν είναι έγκυρο JSON";
         QTest::addRow("another program's JSON")
-            << QByteArray(R"({"name": "x", "records": []})")
-            << "δεν είναι αρχείο του προγράμματος";
-        QTest::addRow("a JSON array") << QByteArray("[1, 2]") << "δεν είναι αρχείο του προγράμματος";
+            << QByteArray(R"({"name": "x", "records": []})") << "δεν είναι αρχείο του προγράμματος";
+        QTest::addRow("a JSON array")
+            << QByteArray("[1, 2]") << "δεν είναι αρχείο του προγράμματος";
         QTest::addRow("an exam type the store refuses")
             << pendingfile::write({badType}) << "«exam_type»";
         QTest::addRow("an answer the store refuses") << pendingfile::write({badMark}) << "«marked»";
@@ -718,9 +721,10 @@ private slots:
         QSqlDatabase::removeDatabase(name);
         QVERIFY(keptFiles().isEmpty());
         QCOMPARE(said.size(), 1);
-        QVERIFY2(said.first().contains("Δεν κρατήθηκαν: 1 εξέταση και 2 απαντήσεις της εξάσκησης") &&
-                     said.first().contains("δεν επιτρέπει εγγραφή"),
-                 qPrintable(said.first()));
+        QVERIFY2(
+            said.first().contains("Δεν κρατήθηκαν: 1 εξέταση και 2 απαντήσεις της εξάσκησης") &&
+                said.first().contains("δεν επιτρέπει εγγραφή"),
+            qPrintable(said.first()));
         closed.reset();
         checkIntact(storePath(), 1, 20);
     }
@@ -739,8 +743,7 @@ private slots:
 
         QVERIFY(QSqlQuery(other).exec("COMMIT"));
         QTRY_COMPARE_WITH_TIMEOUT(store.pendingCount(), 0, 10000);
-        QCOMPARE(scalar(store.database(), "SELECT group_concat(bank_id) FROM bookmarks")
-                     .toString(),
+        QCOMPARE(scalar(store.database(), "SELECT group_concat(bank_id) FROM bookmarks").toString(),
                  QString("6"));
         QVERIFY(store.notices().texts().isEmpty());
 
@@ -945,8 +948,8 @@ private slots:
         QCOMPARE(store.record(first), ProgressStore::Outcome::Stored);
         // The new edition rewords question 11 and moves the key of question 12.
         ExamRecord second = sampleExam(3, 1, 10);
-        second.questions[1].erotisi += " (νέα διατύπωση)";
-        second.questions[2].sosto = 1 + second.questions[2].sosto % 4;
+        second.questions[1].question.text += " (νέα διατύπωση)";
+        second.questions[2].question.key = 1 + second.questions[2].question.key % 4;
         QCOMPARE(store.record(second), ProgressStore::Outcome::Stored);
         // An exam of the old edition again, after the new one.
         QCOMPARE(store.record(sampleExam(3, 2, 10)), ProgressStore::Outcome::Stored);
@@ -987,10 +990,17 @@ private slots:
         QFETCH(Answers, answers);
         QFETCH(int, key);
         QFETCH(bool, same);
-        const QString reference =
-            questionVersionHash("Πόσα Ohm;", {"10 Ω", "100 Ω", "1 kΩ", ""}, 2);
+        Question original;
+        original.text = "Πόσα Ohm;";
+        original.answers = {"10 Ω", "100 Ω", "1 kΩ", ""};
+        original.key = 2;
+        const QString reference = questionVersionHash(original);
         QCOMPARE(reference.size(), 64);
-        QCOMPARE(questionVersionHash(text, answers, key) == reference, same);
+        Question q;
+        q.text = text;
+        q.answers = answers;
+        q.key = key;
+        QCOMPARE(questionVersionHash(q) == reference, same);
     }
 };
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-const std::vector<BankQuestion> kBank = generatedBank(400);
+const std::vector<Question> kBank = generatedBank(400);
 
 QByteArray fileBytes(const QString& path)
 {
@@ -58,9 +58,9 @@ ExamRecord handMadeExam(int day, int type, ExamRecord::End end, int clockSeconds
     exam.endedBy = end;
     exam.clockSeconds = clockSeconds;
     for (const Asked& a : asked) {
-        const BankQuestion& b = kBank[size_t(a.id - 1)];
+        const Question& b = kBank[size_t(a.id - 1)];
         RecordedQuestion q = recordedBankQuestion(b, int(exam.questions.size()) + 1);
-        q.epilogi = a.right ? b.sosto : b.sosto % 4 + 1;
+        q.marked = a.right ? b.key : b.key % 4 + 1;
         q.confirmed = true;
         q.secondsShown = a.seconds;
         q.timesShown = 1;
@@ -127,7 +127,7 @@ private:
     }
 
     // The window as the menu fills it, on the store at storePath().
-    std::unique_ptr<TfrmProgress> opened(std::vector<BankQuestion> bank = kBank)
+    std::unique_ptr<TfrmProgress> opened(std::vector<Question> bank = kBank)
     {
         auto window = std::make_unique<TfrmProgress>();
         m_store = std::make_unique<ProgressStore>(storePath());
@@ -266,16 +266,16 @@ private slots:
                 int index, marked;
             } answers[] = {{3, -1}, {7, -1}, {11, 0}, {1, 0}};
             for (const auto& a : answers) {
-                const BankQuestion& q = kBank[size_t(a.index)];
+                const Question& q = kBank[size_t(a.index)];
                 PracticeRecord record;
                 record.answered = QDateTime::currentDateTimeUtc();
-                record.question.erotisiAA = q.erotisiAA;
-                record.question.kefalaio = q.kefalaio;
-                record.question.erotisi = q.erotisi;
-                record.question.apantiseis = q.apantiseis;
-                record.question.sosto = q.sosto;
-                record.question.epilogi = a.marked < 0 ? q.sosto : q.sosto % 4 + 1;
-                record.question.confirmed = true;
+                record.asked.question.id = q.id;
+                record.asked.question.chapter = q.chapter;
+                record.asked.question.text = q.text;
+                record.asked.question.answers = q.answers;
+                record.asked.question.key = q.key;
+                record.asked.marked = a.marked < 0 ? q.key : q.key % 4 + 1;
+                record.asked.confirmed = true;
                 QCOMPARE(store.recordPractice(record), ProgressStore::Outcome::Stored);
             }
         }
@@ -296,23 +296,23 @@ private slots:
     void mistakeShown()
     {
         QCOMPARE(generateStore(storePath(), kBank, 3, 100), QString());
-        std::vector<BankQuestion> bank = kBank;
-        for (BankQuestion& q : bank)
-            q.erotisi = QStringLiteral("Νέα έκδοση: ") + q.erotisi;
+        std::vector<Question> bank = kBank;
+        for (Question& q : bank)
+            q.text = QStringLiteral("Νέα έκδοση: ") + q.text;
         auto window = opened(bank);
         QVERIFY(window->mistakesTable->model()->rowCount() > 0);
         const int id = TfrmProgress::cellText(window->mistakesTable, 0, 0).toInt();
-        const BankQuestion& old = kBank[size_t(id - 1)];
+        const Question& old = kBank[size_t(id - 1)];
         window->mistakesTable->selectRow(0);
         const QString text = window->mistakeText->text();
-        QVERIFY2(text.contains(old.erotisi) && !text.contains("Νέα έκδοση"), qPrintable(text));
+        QVERIFY2(text.contains(old.text) && !text.contains("Νέα έκδοση"), qPrintable(text));
         QVERIFY2(text.contains("έχει αλλάξει στην τράπεζα"), qPrintable(text));
-        QCOMPARE(text.contains("δεν βρέθηκε"), old.eikona != "0");
+        QCOMPARE(text.contains("δεν βρέθηκε"), old.picture != "0");
         const QString answers = window->mistakeAnswers->text();
-        QVERIFY2(answers.contains(QString("%1. %2   ✔ σωστή")
-                                      .arg(old.sosto)
-                                      .arg(old.apantiseis[size_t(old.sosto - 1)])),
-                 qPrintable(answers));
+        QVERIFY2(
+            answers.contains(
+                QString("%1. %2   ✔ σωστή").arg(old.key).arg(old.answers[size_t(old.key - 1)])),
+            qPrintable(answers));
         // The unchanged bank says nothing of a change.
         window.reset();
         const auto same = opened();

@@ -48,8 +48,8 @@ private slots:
 
         BankCatalogue catalogue(dm);
         QList<int> ids;
-        for (const BankQuestion& q : catalogue.questions())
-            ids << q.erotisiAA;
+        for (const Question& q : catalogue.questions())
+            ids << q.id;
         QCOMPARE(ids, QList<int>({10, 600, 700, 800, 810}));
 
         // The data module's queries are as they were: statement, rows, current row.
@@ -88,33 +88,28 @@ private slots:
         Tdm dm;
         dm.connectBank();
         BankCatalogue catalogue(dm);
-        const BankQuestion* q = catalogue.find(id);
+        const Question* q = catalogue.find(id);
         QVERIFY(q);
-        QCOMPARE(q->erotisiAA, id);
-        QCOMPARE(q->kefalaio, kefalaio);
-        QCOMPARE(q->eikona, eikona);
-        QCOMPARE(QStringList(q->apantiseis.begin(), q->apantiseis.end()), answers);
-        QCOMPARE(q->sosto, sosto);
+        QCOMPARE(q->id, id);
+        QCOMPARE(q->chapter, kefalaio);
+        QCOMPARE(q->picture, eikona);
+        QCOMPARE(QStringList(q->answers.begin(), q->answers.end()), answers);
+        QCOMPARE(q->key, sosto);
 
         ExamSession session;
         session.ErotiseisCount = 1;
         session.Erotiseis[1].ErotisiAA = id;
         FillErotiseis(dm, session);
         const TErotisi& slot = session.Erotiseis[1];
-        QCOMPARE(q->erotisi, slot.Erotisi);
-        QCOMPARE(q->eikona, slot.Eikona);
-        QCOMPARE(q->kefalaio, slot.Kefalaio);
+        QCOMPARE(q->text, slot.Erotisi);
+        QCOMPARE(q->picture, slot.Eikona);
+        QCOMPARE(q->chapter, slot.Kefalaio);
         for (int k = 1; k <= 4; ++k)
-            QCOMPARE(q->apantiseis[static_cast<size_t>(k - 1)],
-                     slot.Apantisi[static_cast<size_t>(k)]);
-        QCOMPARE(q->sosto, slot.Sosto);
+            QCOMPARE(q->answers[static_cast<size_t>(k - 1)], slot.Apantisi[static_cast<size_t>(k)]);
+        QCOMPARE(q->key, slot.Sosto);
         QVERIFY(!catalogue.find(11));
         // One version in the store whether recorded from the exam or looked up here.
-        std::array<QString, 4> slotAnswers;
-        for (size_t a = 0; a < slotAnswers.size(); ++a)
-            slotAnswers[a] = slot.Apantisi[a + 1];
-        QCOMPARE(catalogue.contents()->versionHashOf(id),
-                 questionVersionHash(slot.Erotisi, slotAnswers, slot.Sosto));
+        QCOMPARE(catalogue.contents()->versionHashOf(id), questionVersionHash(questionOf(slot)));
         QCOMPARE(catalogue.contents()->versionHashOf(11), QString());
     }
 
@@ -147,7 +142,7 @@ private slots:
         dm.connectBank();
         QDir::setCurrent(m_work.path());
         QCOMPARE(catalogue.questions().size(), size_t(1));
-        QCOMPARE(catalogue.find(10)->erotisi, QString("Νέο κείμενο"));
+        QCOMPARE(catalogue.find(10)->text, QString("Νέο κείμενο"));
         QVERIFY(catalogue.contents()->versionHashOf(10) != hashBefore);
         QCOMPARE(catalogue.explanationOf(10), QString("Η πρώτη."));
         QVERIFY(catalogue.flagged("KAT1_A").isEmpty());

@@ -13,7 +13,7 @@ class TestPracticeRules : public QObject
 
 private:
     // Ten questions: ids 1-4 chapter 1, 5-7 chapter 2, 8-9 chapter 3, 10 chapter 4.
-    std::vector<BankQuestion> m_bank;
+    std::vector<Question> m_bank;
 
     static QDateTime utc(int y, int m, int d, int h, int min = 0)
     {
@@ -24,13 +24,13 @@ private slots:
     void initTestCase()
     {
         for (int id = 1; id <= 10; ++id) {
-            BankQuestion q;
-            q.erotisiAA = id;
-            q.kefalaio = id <= 4 ? 1 : id <= 7 ? 2 : id <= 9 ? 3 : 4;
-            q.erotisi = QStringLiteral("Ερώτηση %1").arg(id);
-            q.eikona = QStringLiteral("0");
-            q.apantiseis = {QStringLiteral("α"), QStringLiteral("β"), QString(), QString()};
-            q.sosto = 1;
+            Question q;
+            q.id = id;
+            q.chapter = id <= 4 ? 1 : id <= 7 ? 2 : id <= 9 ? 3 : 4;
+            q.text = QStringLiteral("Ερώτηση %1").arg(id);
+            q.picture = QStringLiteral("0");
+            q.answers = {QStringLiteral("α"), QStringLiteral("β"), QString(), QString()};
+            q.key = 1;
             m_bank.push_back(q);
         }
     }
@@ -177,10 +177,10 @@ private slots:
         QFETCH(int, bankSize);
         QFETCH(int, count);
         QFETCH(int, expected);
-        std::vector<BankQuestion> bank(static_cast<size_t>(bankSize));
+        std::vector<Question> bank(static_cast<size_t>(bankSize));
         for (int i = 0; i < bankSize; ++i) {
-            bank[static_cast<size_t>(i)].erotisiAA = i + 1;
-            bank[static_cast<size_t>(i)].kefalaio = 1;
+            bank[static_cast<size_t>(i)].id = i + 1;
+            bank[static_cast<size_t>(i)].chapter = 1;
         }
         PracticeChoice choice;
         choice.chapters = {1};

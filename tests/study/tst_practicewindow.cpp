@@ -355,12 +355,12 @@ private slots:
         // the test does not rest on the rounds before it; those may have
         // answered it too: the counts are the store's.
         QVERIFY(m_store->setBookmark(566, true));
-        const std::vector<BankQuestion> questions = BankCatalogue(*dm).questions();
+        const std::vector<Question> questions = dm->catalogue().questions();
         const auto q566 = std::find_if(questions.begin(), questions.end(),
-                                       [](const BankQuestion& q) { return q.erotisiAA == 566; });
+                                       [](const Question& q) { return q.id == 566; });
         QVERIFY(q566 != questions.end());
         for (const bool right : {true, false}) {
-            TErotisi slot = practiceSlot(*q566);
+            TErotisi slot = slotOf(*q566);
             slot.Epilogi = right ? slot.Sosto : slot.Sosto % 4 + 1;
             QCOMPARE(m_store->recordPractice(
                          practiceRecord(slot, 4, QDateTime::currentDateTimeUtc())),
@@ -397,7 +397,7 @@ private slots:
     void searchNamesAnAnswerOfAnExamBrokenOff()
     {
         BankCatalogue catalogue(*m_bank);
-        const BankQuestion* q = catalogue.find(769);
+        const Question* q = catalogue.find(769);
         QVERIFY(q);
         ExamRecord exam;
         exam.started = QDateTime::currentDateTimeUtc().addSecs(-30);
@@ -405,7 +405,7 @@ private slots:
         exam.examType = 1;
         exam.clockSeconds = 20;
         exam.endedBy = ExamRecord::End::Escape;
-        TErotisi slot = practiceSlot(*q);
+        TErotisi slot = slotOf(*q);
         slot.Epilogi = 1 + slot.Sosto % 4;
         exam.questions.push_back(recordedQuestion(slot));
         exam.questions.front().position = 1;

@@ -86,22 +86,23 @@ private:
                 QVERIFY(q.exec());
                 const qint64 examId = q.lastInsertId().toLongLong();
                 for (const RecordedQuestion& r : exam.questions) {
-                    const QString hash = questionVersionHash(r.erotisi, r.apantiseis, r.sosto);
+                    const QString hash = questionVersionHash(r.question);
                     q.prepare("INSERT OR IGNORE INTO questions (bank_id, chapter, hash, text, "
                               "picture, answer1, answer2, answer3, answer4, correct) "
                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-                    const QVariantList qv = {r.erotisiAA,     r.kefalaio,      hash,
-                                             r.erotisi,       r.eikona,        r.apantiseis[0],
-                                             r.apantiseis[1], r.apantiseis[2], r.apantiseis[3],
-                                             r.sosto};
+                    const QVariantList qv = {
+                        r.question.id,         r.question.chapter,    hash,
+                        r.question.text,       r.question.picture,    r.question.answers[0],
+                        r.question.answers[1], r.question.answers[2], r.question.answers[3],
+                        r.question.key};
                     for (int i = 0; i < qv.size(); ++i)
                         q.bindValue(i, qv[i]);
                     QVERIFY(q.exec());
                     q.prepare("INSERT INTO answers SELECT ?, ?, id, ?, ?, ?, ?, ? FROM questions "
                               "WHERE bank_id = ? AND hash = ?");
-                    const QVariantList av = {examId,       r.position,          r.epilogi,
-                                             r.sosto,      r.confirmed ? 1 : 0, r.secondsShown,
-                                             r.timesShown, r.erotisiAA,         hash};
+                    const QVariantList av = {examId,         r.position,          r.marked,
+                                             r.question.key, r.confirmed ? 1 : 0, r.secondsShown,
+                                             r.timesShown,   r.question.id,       hash};
                     for (int i = 0; i < av.size(); ++i)
                         q.bindValue(i, av[i]);
                     QVERIFY(q.exec());
@@ -133,7 +134,7 @@ private:
     // chapters.
     static QString studyReadings(ProgressStore& store)
     {
-        const std::vector<BankQuestion> bank = clockEndedBank();
+        const std::vector<Question> bank = clockEndedBank();
         const QHash<int, QuestionStudy> study = studyOfBank(bank, store);
         QStringList counts;
         for (int id : {1, 10, 11, 36, 37, 41, 50, 60}) {
@@ -155,18 +156,18 @@ private:
                  chosen(PracticeFilter::NeverAnswered));
     }
 
-    static PracticeRecord practice(int id, int marked, const QDateTime& when, int sosto = 2)
+    static PracticeRecord practice(int id, int marked, const QDateTime& when, int key = 2)
     {
         PracticeRecord p;
         p.answered = when;
-        RecordedQuestion& q = p.question;
-        q.erotisiAA = id;
-        q.kefalaio = id < 566 ? 1 : 2;
-        q.erotisi = QStringLiteral("Ερώτηση %1").arg(id);
-        q.eikona = QStringLiteral("0");
-        q.apantiseis = {"α", "β", "γ", "δ"};
-        q.sosto = sosto;
-        q.epilogi = marked;
+        RecordedQuestion& q = p.asked;
+        q.question.id = id;
+        q.question.chapter = id < 566 ? 1 : 2;
+        q.question.text = QStringLiteral("Ερώτηση %1").arg(id);
+        q.question.picture = QStringLiteral("0");
+        q.question.answers = {"α", "β", "γ", "δ"};
+        q.question.key = key;
+        q.marked = marked;
         q.secondsShown = 4;
         return p;
     }
@@ -206,10 +207,10 @@ private slots:
             int box = 0;
             for (const ExamRecord& e : exams) {
                 const RecordedQuestion& r = e.questions[size_t(q.position - 1)];
-                if (r.epilogi != 0)
-                    box = repetition::nextBox(box, r.epilogi == r.sosto);
+                if (r.marked != 0)
+                    box = repetition::nextBox(box, r.marked == r.question.key);
             }
-            QCOMPARE(boxOf(q.erotisiAA), box);
+            QCOMPARE(boxOf(q.question.id), box);
         }
     }
 
@@ -235,9 +236,9 @@ private slots:
                 RecordedQuestion q = pool.questions[j];
                 q.position = p;
                 const unsigned roll = random() % 10;
-                q.epilogi = j == 7 || roll == 0  ? 0
-                            : j == 0 || roll > 2 ? q.sosto
-                                                 : q.sosto % 4 + 1;
+                q.marked = j == 7 || roll == 0  ? 0
+                           : j == 0 || roll > 2 ? q.question.key
+                                                : q.question.key % 4 + 1;
                 exam.questions.push_back(q);
             }
             exams.push_back(exam);
@@ -253,10 +254,10 @@ private slots:
         QHash<int, std::pair<int, QDateTime>> expected; // bank id -> box, last answered
         for (size_t e : order) {
             for (const RecordedQuestion& q : exams[e].questions) {
-                if (q.epilogi == 0)
+                if (q.marked == 0)
                     continue;
-                auto& [box, last] = expected[q.erotisiAA];
-                box = repetition::nextBox(box, q.epilogi == q.sosto);
+                auto& [box, last] = expected[q.question.id];
+                box = repetition::nextBox(box, q.marked == q.question.key);
                 last = exams[e].ended;
             }
         }
@@ -264,12 +265,12 @@ private slots:
         QCOMPARE(scalar("PRAGMA user_version").toInt(), ProgressStore::kFormatVersion);
         QCOMPARE(scalar("SELECT count(*) FROM boxes").toInt(), int(expected.size()));
         for (const RecordedQuestion& q : pool.questions) {
-            const auto want = expected.value(q.erotisiAA, {0, QDateTime()});
-            QCOMPARE(boxOf(q.erotisiAA), want.first);
+            const auto want = expected.value(q.question.id, {0, QDateTime()});
+            QCOMPARE(boxOf(q.question.id), want.first);
             const QString last =
                 scalar(QStringLiteral("SELECT b.last_answered FROM boxes b JOIN questions q "
                                       "ON q.id = b.question_id WHERE q.bank_id = %1")
-                           .arg(q.erotisiAA))
+                           .arg(q.question.id))
                     .toString();
             QCOMPARE(last, want.second.isValid() ? want.second.toString(Qt::ISODate) : QString());
         }
@@ -316,9 +317,8 @@ private slots:
         const QHash<QString, QuestionHistory> histories = readQuestionHistories(store.database());
         for (int i = 0; i < int(std::size(rows)); ++i) {
             const PracticeRecord p = practice(100 + i, 2, rows[i].answered);
-            const QuestionHistory h = histories.value(questionVersionKey(
-                100 + i,
-                questionVersionHash(p.question.erotisi, p.question.apantiseis, p.question.sosto)));
+            const QuestionHistory h =
+                histories.value(questionVersionKey(100 + i, questionVersionHash(p.asked.question)));
             const QByteArray row = rows[i].answered.toString(Qt::ISODate).toLatin1();
             QVERIFY2(h.box == rows[i].box, row.constData());
             QVERIFY2(h.lastAnswered == rows[i].answered, row.constData());
@@ -475,7 +475,7 @@ private slots:
             } else {
                 ExamRecord exam = sampleExam(1, i, 3);
                 // The same version of question 3 as the practice answers.
-                exam.questions[0] = practice(3, a == u'E' ? 2 : a == u'e' ? 1 : 0, when).question;
+                exam.questions[0] = practice(3, a == u'E' ? 2 : a == u'e' ? 1 : 0, when).asked;
                 exam.questions[0].position = 1;
                 exam.questions[0].timesShown = 1; // an exam's question is marked on screen
                 exam.ended = when;
@@ -489,8 +489,8 @@ private slots:
         QCOMPARE(scalar("SELECT count(*) FROM questions WHERE bank_id = 3").toInt(), 1);
         const QHash<QString, QuestionHistory> histories = readQuestionHistories(store.database());
         const PracticeRecord p = practice(3, 0, t0);
-        const QuestionHistory h = histories.value(questionVersionKey(
-            3, questionVersionHash(p.question.erotisi, p.question.apantiseis, p.question.sosto)));
+        const QuestionHistory h =
+            histories.value(questionVersionKey(3, questionVersionHash(p.asked.question)));
         QCOMPARE(h.box, box);
         QCOMPARE(h.right, int(answers.count(u'P') + answers.count(u'E')));
         QCOMPARE(h.wrong, int(answers.count(u'p') + answers.count(u'e')));
@@ -533,7 +533,7 @@ private slots:
     // the tables it lacks read as empty, and its exams still count.
     void version1StoreInReadOnlyFolder()
     {
-        const std::vector<BankQuestion> bank = clockEndedBank();
+        const std::vector<Question> bank = clockEndedBank();
         makeVersion1Store({clockEndedExam(bank), brokenOffExam(bank)});
         ReadOnly closed(m_work->path());
         REQUIRE_READ_ONLY(closed);
@@ -556,8 +556,8 @@ private slots:
         QCOMPARE(store.recordPractice(practice(5, 2, t, 3)), ProgressStore::Outcome::Stored);
         const auto histories = readQuestionHistories(store.database());
         PracticeRecord changed = practice(5, 2, t, 3);
-        const QuestionHistory h = histories.value(questionVersionKey(
-            5, questionVersionHash(changed.question.erotisi, changed.question.apantiseis, 3)));
+        const QuestionHistory h =
+            histories.value(questionVersionKey(5, questionVersionHash(changed.asked.question)));
         QCOMPARE(h.box, 1);
         QCOMPARE(h.wrong, 1);
         QCOMPARE(h.right, 0);
@@ -607,9 +607,10 @@ private slots:
             ProgressStore store(path());
             QVERIFY(store.setBookmark(7, true));
         }
-        QCOMPARE(scalar(QStringLiteral("PRAGMA user_version = %1")
-                            .arg(ProgressStore::kFormatVersion + 1)),
-                 QVariant());
+        QCOMPARE(
+            scalar(
+                QStringLiteral("PRAGMA user_version = %1").arg(ProgressStore::kFormatVersion + 1)),
+            QVariant());
         ProgressStore store(path());
         QCOMPARE(store.recordPractice(practice(1, 2, QDateTime::currentDateTimeUtc())),
                  ProgressStore::Outcome::NotStored);

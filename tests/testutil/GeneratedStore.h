@@ -17,41 +17,36 @@
 
 // A bank of size questions, ids 1 to size, chapter 1 + id % 4, as a store's
 // generated exams use them.
-inline std::vector<BankQuestion> generatedBank(int size)
+inline std::vector<Question> generatedBank(int size)
 {
-    std::vector<BankQuestion> bank;
+    std::vector<Question> bank;
     for (int id = 1; id <= size; ++id) {
-        BankQuestion q;
-        q.erotisiAA = id;
-        q.kefalaio = 1 + id % 4;
-        q.erotisi = QStringLiteral("Ερώτηση %1: ποια είναι η συχνότητα;").arg(id);
-        q.eikona = id % 5 ? QStringLiteral("0") : QStringLiteral("eikona%1").arg(id);
+        Question q;
+        q.id = id;
+        q.chapter = 1 + id % 4;
+        q.text = QStringLiteral("Ερώτηση %1: ποια είναι η συχνότητα;").arg(id);
+        q.picture = id % 5 ? QStringLiteral("0") : QStringLiteral("eikona%1").arg(id);
         for (int k = 0; k < 4; ++k)
-            q.apantiseis[size_t(k)] = QStringLiteral("%1 MHz").arg(id * 10 + k);
-        q.sosto = 1 + id % 4;
+            q.answers[size_t(k)] = QStringLiteral("%1 MHz").arg(id * 10 + k);
+        q.key = 1 + id % 4;
         bank.push_back(q);
     }
     return bank;
 }
 
 // The bank's question at a place of an exam (0: not yet placed), unmarked and not shown.
-inline RecordedQuestion recordedBankQuestion(const BankQuestion& b, int position = 0)
+inline RecordedQuestion recordedBankQuestion(const Question& b, int position = 0)
 {
     RecordedQuestion q;
     q.position = position;
-    q.erotisiAA = b.erotisiAA;
-    q.kefalaio = b.kefalaio;
-    q.erotisi = b.erotisi;
-    q.eikona = b.eikona;
-    q.apantiseis = b.apantiseis;
-    q.sosto = b.sosto;
+    q.question = b;
     return q;
 }
 
 // Exam number serial (from 0) of a generated store: a question per position
 // from the bank, the candidate right more often as the exams go on, every
 // seventh exam broken off with Escape after a third of the paper.
-inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int serial, int count)
+inline ExamRecord generatedExam(const std::vector<Question>& bank, int serial, int count)
 {
     ExamRecord exam;
     exam.started =
@@ -60,16 +55,16 @@ inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int seria
     const bool broken = serial % 7 == 6;
     const int size = int(bank.size());
     for (int p = 1; p <= count; ++p) {
-        const BankQuestion& b = bank[size_t((serial * 37 + p * 13) % size)];
+        const Question& b = bank[size_t((serial * 37 + p * 13) % size)];
         RecordedQuestion q = recordedBankQuestion(b, p);
         const bool shown = !broken || p <= count / 3;
-        const bool right = (serial * 31 + p * 17 + b.kefalaio * 11) % 100 < 55 + serial % 40;
-        q.epilogi = !shown ? 0 : right ? b.sosto : 1 + b.sosto % 4;
-        q.confirmed = q.epilogi != 0;
-        q.secondsShown = shown ? 15 + (b.erotisiAA * 7 + serial) % 60 : 0;
+        const bool right = (serial * 31 + p * 17 + b.chapter * 11) % 100 < 55 + serial % 40;
+        q.marked = !shown ? 0 : right ? b.key : 1 + b.key % 4;
+        q.confirmed = q.marked != 0;
+        q.secondsShown = shown ? 15 + (b.id * 7 + serial) % 60 : 0;
         q.timesShown = shown ? 1 + p % 2 : 0;
         exam.clockSeconds += q.secondsShown;
-        if (q.epilogi == q.sosto)
+        if (q.marked == q.question.key)
             ++exam.correct;
         exam.questions.push_back(q);
     }
@@ -87,7 +82,7 @@ inline ExamRecord generatedExam(const std::vector<BankQuestion>& bank, int seria
 // first recorded by the store itself, the rest written in one transaction,
 // as a thousand separate recordings would take a while. Empty when it
 // worked, else what failed.
-inline QString generateStore(const QString& path, const std::vector<BankQuestion>& bank, int exams,
+inline QString generateStore(const QString& path, const std::vector<Question>& bank, int exams,
                              int count)
 {
     if (exams <= 0)
@@ -115,10 +110,9 @@ inline QString generateStore(const QString& path, const std::vector<BankQuestion
         q.prepare(QStringLiteral("INSERT OR IGNORE INTO questions (bank_id, chapter, hash, text,"
                                  " picture, answer1, answer2, answer3, answer4, correct)"
                                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        for (const BankQuestion& b : bank)
-            run({b.erotisiAA, b.kefalaio, questionVersionHash(b.erotisi, b.apantiseis, b.sosto),
-                 b.erotisi, b.eikona, b.apantiseis[0], b.apantiseis[1], b.apantiseis[2],
-                 b.apantiseis[3], b.sosto});
+        for (const Question& b : bank)
+            run({b.id, b.chapter, questionVersionHash(b), b.text, b.picture, b.answers[0],
+                 b.answers[1], b.answers[2], b.answers[3], b.key});
         // bank id -> questions.id
         QHash<int, qint64> rows;
         q.exec(QStringLiteral("SELECT bank_id, id FROM questions"));
@@ -136,7 +130,7 @@ inline QString generateStore(const QString& path, const std::vector<BankQuestion
             const qint64 examId = q.lastInsertId().toLongLong();
             q.prepare(QStringLiteral("INSERT INTO answers VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
             for (const RecordedQuestion& a : e.questions)
-                run({examId, a.position, rows.value(a.erotisiAA), a.epilogi, a.sosto,
+                run({examId, a.position, rows.value(a.question.id), a.marked, a.question.key,
                      int(a.confirmed), a.secondsShown, a.timesShown});
         }
         q.exec(QLatin1String(error.isEmpty() ? "COMMIT" : "ROLLBACK"));
