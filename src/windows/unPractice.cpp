@@ -6,7 +6,7 @@
 #include "study/Study.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "progress/ProgressStore.h"
 #include "study/Study.h"
 #include "widgets/QuestionView.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "questionbank/PicturePath.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/rtdm.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"

@@ -8,7 +8,7 @@
 #include "testutil/FixtureDb.h"
 #include "testutil/GeneratedStore.h"
 #include "widgets/Chart.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 #include "windows/unProgress.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "study/Repetition.h"
 #include "testutil/FileFaults.h"
 #include "testutil/FixtureDb.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QDir>
 #include <QFile>

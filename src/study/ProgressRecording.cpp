@@ -1,4 +1,4 @@
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 
 #include "exam/ExamSession.h"
 

@@ -1,10 +1,10 @@
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include "exam/Erotiseis.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/QuestionVersion.h"
 #include "progress/StudyRecords.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 
 QHash<int, QuestionStudy> studyOfBank(const std::vector<Question>& bank, ProgressStore& store)
 {
