@@ -221,7 +221,7 @@ void TfrmPractice::hideEvent(QHideEvent* event)
 void TfrmPractice::FormShow()
 {
     m_bank = m_studyModel.bank();
-    m_study = studyOfBank(m_bank->questions(), m_studyModel.store());
+    m_study = studyOfBank(*m_bank, m_studyModel.store());
     lblChoice->clear();
     sourceChanged();
     setPage(ChooserPage);

@@ -93,7 +93,7 @@ void TfrmSearch::showEvent(QShowEvent* event)
 void TfrmSearch::FormShow()
 {
     m_bank = m_studyModel.bank();
-    m_study = studyOfBank(m_bank->questions(), m_studyModel.store());
+    m_study = studyOfBank(*m_bank, m_studyModel.store());
     edtSearchChange();
     edtSearch->setFocus();
     edtSearch->selectAll();

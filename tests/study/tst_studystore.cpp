@@ -135,7 +135,7 @@ private:
     static QString studyReadings(ProgressStore& store)
     {
         const std::vector<Question> bank = clockEndedBank();
-        const QHash<int, QuestionStudy> study = studyOfBank(bank, store);
+        const QHash<int, QuestionStudy> study = studyOfBank(BankContents(bank), store);
         QStringList counts;
         for (int id : {1, 10, 11, 36, 37, 41, 50, 60}) {
             const QuestionStudy s = study.value(id);
