@@ -62,7 +62,7 @@ them and replays the wrong answers. All texts are in Greek.")
 # The Qt SQL drivers and the embedded Firebird engine are loaded at run time,
 # so they are named here rather than found from the program's libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-ibase (>= 6.4), libqt6sql6-sqlite (>= 6.4), libfbclient2, firebird3.0-server-core, fonts-dejavu-core")
+  "libc6, libstdc++6, libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6printsupport6 (>= 6.4), libqt6sql6 (>= 6.4), libqt6sql6-ibase (>= 6.4), libqt6sql6-sqlite (>= 6.4), libfbclient2, firebird3.0-server-core, fonts-dejavu-core")
 # xdg-open hands the regulation document to the desktop's viewer.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "pdf-viewer")

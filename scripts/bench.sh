@@ -50,3 +50,9 @@ echo "== 8: study windows: the next practice question, a search keystroke over 1
 echo "== 9: the progress window on a store of 1,000 exams"
 "$BUILD/bench/bench_progress_window" "${agg[@]}" \
   --benchmark_out="$OUT/progress-window.json" --benchmark_out_format=json
+echo "== printing: papers and a booklet of the demo bank to PDF"
+"$BUILD/bench/bench_print" "${agg[@]}" \
+  --benchmark_out="$OUT/print.json" --benchmark_out_format=json
+echo "== printing: the print window's preview of a paper"
+"$BUILD/bench/bench_print_window" "${agg[@]}" \
+  --benchmark_out="$OUT/print-window.json" --benchmark_out_format=json

@@ -14,6 +14,7 @@ PACKAGES=(
   xdg-utils  # xdg-open: "Προβολή ΦΕΚ" hands the document to it
   xvfb x11-utils xdotool openbox icewm imagemagick  # tests of the real executable on an X server
   sqlite3  # the end-to-end check reads the progress store
+  poppler-utils  # pdftotext, pdffonts, pdfimages, pdfinfo: the print tests read their PDFs back
 )
 
 missing=()

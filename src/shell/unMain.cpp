@@ -5,10 +5,12 @@
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
 #include "shell/ErrorReport.h"
+#include "study/Study.h"
 #include "widgets/Controls.h"
 #include "widgets/ModalPlacement.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
+#include "windows/unPrint.h"
 #include "windows/unProgress.h"
 #include "windows/unResults.h"
 #include "windows/unSearch.h"
@@ -139,6 +141,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
     actSearch = studyAction("actSearch", QStringLiteral("Αναζήτηση…"),
                             QStringLiteral("Αναζήτηση ερώτησης με τον αριθμό ή λέξεις της."),
                             &TfrmMain::actSearchExecute);
+    actPrint = studyAction("actPrint", QStringLiteral("Εκτύπωση…"),
+                           QStringLiteral("Φύλλο εξάσκησης, τα λάθη σου, ένα κεφάλαιο ή το "
+                                          "αποτέλεσμα σε χαρτί ή PDF."),
+                           &TfrmMain::actPrintExecute);
 
     ToolBar1 = new QToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
@@ -346,4 +352,10 @@ void TfrmMain::actSearchExecute()
     if (!frmSearch)
         frmSearch = new TfrmSearch(*m_study, this);
     showModal(frmSearch);
+}
+
+void TfrmMain::actPrintExecute()
+{
+    TfrmPrint window(m_study->store(), m_study->catalogue(), *dm, this);
+    showModal(&window);
 }

@@ -30,11 +30,12 @@ public:
     QAction* ShowAbout = nullptr;
     QAction* ExitApp = nullptr;
 
-    // The menu "Μελέτη": progress, practice and search, beside the exam.
+    // The menu "Μελέτη": progress, practice, search and printing, beside the exam.
     QMenu* mnuMelet = nullptr;
     QAction* actProgress = nullptr;
     QAction* actPractice = nullptr;
     QAction* actSearch = nullptr;
+    QAction* actPrint = nullptr;
 
     QMenu* mnuFile = nullptr;
     QAction* mnuTest = nullptr;
@@ -70,6 +71,7 @@ public slots:
     void ExitAppExecute();
     void actPracticeExecute();
     void actSearchExecute();
+    void actPrintExecute();
     void ShowProgressExecute();
 
 protected:

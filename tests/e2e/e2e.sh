@@ -7,7 +7,8 @@
 # by SIGTERM and by SIGKILL, each followed by a new start; then where the
 # modal windows stand over the main window (also after it was moved, and when
 # the window manager starts after the program), how the window manager stacks
-# an error report during an exam, and what it did with the windows' hints.
+# an error report during an exam, and what it did with the windows' hints;
+# the study windows, and a practice paper saved as PDF through the file dialog.
 #
 #   e2e.sh [--wm openbox|icewm] PROGRAM DEMO_IMAGES ARTIFACTS TEXTPROBE [SCREENSHOTS]
 #
@@ -1204,9 +1205,9 @@ done
 window_shown "$EXAM_TITLE" || fail "the exam window closed with the report"
 end_by_signal TERM
 
-# --- study: ten questions of chapter 2 with the keys only, then the search ---------------------
+# --- study: ten questions of chapter 2 with the keys only, the search, a paper as PDF -----------
 
-step "study: practice of chapter 2 with the keys, then the search"
+step "study: practice of chapter 2 with the keys, then the search, then a paper saved as PDF"
 start_program
 expect_window "$MAIN_TITLE"
 MAIN=$W
@@ -1264,6 +1265,32 @@ if [[ -n "$SCREENSHOTS" ]]; then
 fi
 key "$SEARCH" Escape
 expect_closed "Αναζήτηση"
+
+# "Εκτύπωση…" is the fourth item of "Μελέτη": the practice paper, its first
+# document, saved as PDF through the file dialog (Alt+P), the path typed in.
+study_menu 4
+expect_window "Εκτύπωση"
+PRINT=$W
+expect_centred "$PRINT" print
+wait_drawn "$PRINT" "$SESSION/print.png" "the print window is not drawn"
+keep "$PRINT" print-window
+PAPER_PDF="$WORK/Φύλλο εξάσκησης.pdf"
+key "$PRINT" alt+p
+expect_window "Αποθήκευση PDF"
+SAVE=$W
+key "$SAVE" ctrl+a
+type_into "$SAVE" "$PAPER_PDF"
+key "$SAVE" Return
+expect_closed "Αποθήκευση PDF"
+# Written to a temporary file and renamed: once there, it is whole.
+wait_for 30 "no PDF at $PAPER_PDF after the file dialog" test -f "$PAPER_PDF"
+paper_text=$(pdftotext -layout "$PAPER_PDF" - 2>"$SESSION/pdftotext.log") ||
+  fail "pdftotext cannot read the saved paper: $(cat "$SESSION/pdftotext.log")"
+[[ "$paper_text" == *"Αιθεροδρόμος"* && "$paper_text" == *"Φύλλο εξάσκησης αρ. "* ]] ||
+  fail "the saved paper has not the header with the program's name and the paper's title"
+[[ "$paper_text" == *"Σελίδα 1 από "* ]] || fail "the saved paper's first page is not numbered"
+key "$PRINT" Escape
+expect_closed "Εκτύπωση"
 end_by_signal TERM
 
 # --- Η πρόοδός μου: opened from the menu "Μελέτη" after an exam ---------------------------------

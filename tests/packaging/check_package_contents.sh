@@ -35,6 +35,8 @@ relations="$(grep -E 'CPACK_DEBIAN_PACKAGE_(DEPENDS|RECOMMENDS)' "$BUILD/CPackCo
 grep -q 'xdg-utils' <<< "$relations" || fail "the package neither depends on nor recommends xdg-utils"
 # The progress store is opened through Qt's SQLite driver, a plugin loaded at run time.
 grep -q 'libqt6sql6-sqlite' <<< "$relations" || fail "the package does not depend on libqt6sql6-sqlite"
+# The print window links Qt's print support.
+grep -q 'libqt6printsupport6' <<< "$relations" || fail "the package does not depend on libqt6printsupport6"
 
 if [[ $failures -gt 0 ]]; then
   exit 1
