@@ -146,11 +146,11 @@ int main(int argc, char** argv)
     {
         Tdm dm;
         dm.connectBank();
-        g_bank = BankCatalogue(dm).questions();
-        g_entrySet = examTypeSet(dm, 1);
+        g_bank = dm.catalogue().questions();
+        g_entrySet = examTypeSet(dm.catalogue(), 1);
         BankExplanations explanations(dm.db, dm.SQLTransaction1);
         for (const BankExplanations::Row& row : explanations.rows())
-            g_explanations.insert(int(row.id), row.epexigisi);
+            g_explanations.insert(int(row.erotisiAA), row.epexigisi);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

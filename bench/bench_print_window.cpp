@@ -98,14 +98,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bank = new Tdm();
     bank->connectBank();
-    catalogue = new BankCatalogue(*bank);
+    catalogue = &bank->catalogue();
     catalogue->questions();
     QTemporaryDir storeDir;
     store = new ProgressStore(storeDir.filePath(QStringLiteral("Proodos.db")));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete store;
-    delete catalogue;
     delete bank;
     return 0;
 }

@@ -27,7 +27,7 @@
 namespace {
 
 Tdm* bank = nullptr;
-std::unique_ptr<BankCatalogue> catalogue;
+BankCatalogue* catalogue = nullptr; // the data module's
 
 // A finished exam of 100 questions of the bank, marked at random; edition
 // changes every text, which makes each question a version the store has not seen.
@@ -253,7 +253,8 @@ BENCHMARK(BM_OpenVersion1StoreLongestStall)
     ->Iterations(1)
     ->Repetitions(10);
 
-// Every question of the bank, read at the first need of a study window.
+// Every question of the bank with its index and version hashes, read at the
+// first need of a study window.
 void BM_BankCatalogue(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -263,6 +264,16 @@ void BM_BankCatalogue(benchmark::State& state)
     state.counters["questions"] = static_cast<double>(catalogue->questions().size());
 }
 BENCHMARK(BM_BankCatalogue)->Unit(benchmark::kMillisecond)->Repetitions(10);
+
+// The catalogue's share of that: the index and each question's version hash.
+void BM_BankContentsHashing(benchmark::State& state)
+{
+    const std::vector<Question> questions = catalogue->questions();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BankContents(questions).versionHash(0));
+    state.counters["questions"] = static_cast<double>(questions.size());
+}
+BENCHMARK(BM_BankContentsHashing)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 } // namespace
 
@@ -276,10 +287,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     bank = new Tdm();
     bank->connectBank();
-    catalogue = std::make_unique<BankCatalogue>(*bank);
+    catalogue = &bank->catalogue();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    catalogue.reset();
     delete bank;
     return 0;
 }

@@ -1,7 +1,9 @@
 // "Η πρόοδός μου" on a generated store of 1,000 exams of 100 answers: the
 // report's queries alone, the window filled from a report, and the whole
 // opening up to the first complete paint, with the bank's questions already
-// read (they are read once per run) and with them read from the demo bank.
+// read (they are read once per run) and with them read from the demo bank;
+// and a study window opened after another one, which reads nothing from the
+// bank.
 #include "BenchSupport.h"
 
 #include "progress/ProgressReport.h"
@@ -9,8 +11,10 @@
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
+#include "study/Study.h"
 #include "testutil/GeneratedStore.h"
 #include "windows/unProgress.h"
+#include "windows/unSearch.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -18,7 +22,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 
 namespace {
@@ -54,19 +57,25 @@ void BM_ProgressWindowFill(benchmark::State& state)
     }
 }
 
+void showAndPaint(QWidget& window)
+{
+    window.show();
+    QCoreApplication::processEvents();
+    window.repaint();
+    QCoreApplication::processEvents();
+}
+
 // Constructed, read, shown and painted whole: what the candidate waits for
 // after choosing the menu item, the store's opening included (the first
 // opening of a run; later ones find it open).
-void openAndPaint(benchmark::State& state, const std::function<std::vector<Question>()>& questions)
+void BM_ProgressWindowFirstPaint(benchmark::State& state)
 {
+    const auto contents = std::make_shared<const BankContents>(generated);
     for (auto _ : state) {
         ProgressStore store(storeOf(state));
         TfrmProgress window;
-        window.load(store, questions());
-        window.show();
-        QCoreApplication::processEvents();
-        window.repaint();
-        QCoreApplication::processEvents();
+        window.load(store, contents);
+        showAndPaint(window);
         state.PauseTiming();
         window.hide();
         QCoreApplication::processEvents();
@@ -74,14 +83,63 @@ void openAndPaint(benchmark::State& state, const std::function<std::vector<Quest
     }
 }
 
-void BM_ProgressWindowFirstPaint(benchmark::State& state)
-{
-    openAndPaint(state, [] { return generated; });
-}
-
+// The first study window of a run: the catalogue reads the demo bank (and
+// hashes each question) as part of the opening.
 void BM_ProgressWindowFirstPaintReadingBank(benchmark::State& state)
 {
-    openAndPaint(state, [] { return BankCatalogue(*bank).questions(); });
+    for (auto _ : state) {
+        ProgressStore store(storeOf(state));
+        Study study(store, bank->catalogue());
+        bank->catalogue().clear();
+        TfrmProgress window;
+        window.load(study);
+        showAndPaint(window);
+        state.PauseTiming();
+        window.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["questions"] = double(bank->catalogue().questions().size());
+}
+
+// A study window opened after another one in the run: the catalogue and the
+// store are open; nothing is read from the bank (checked).
+template <typename Window> void openAfterAnother(benchmark::State& state)
+{
+    ProgressStore store(storeOf(state));
+    Study study(store, bank->catalogue());
+    {
+        TfrmProgress first;
+        first.load(study);
+        Window second(study);
+        showAndPaint(second);
+    }
+    const int reads = bank->catalogue().bankReads();
+    for (auto _ : state) {
+        Window window(study);
+        showAndPaint(window);
+        state.PauseTiming();
+        window.hide();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    if (bank->catalogue().bankReads() != reads)
+        state.SkipWithError("the bank was read again");
+}
+
+struct ProgressWindow : TfrmProgress
+{
+    explicit ProgressWindow(Study& study) { load(study); }
+};
+
+void BM_ProgressWindowAfterAnother(benchmark::State& state)
+{
+    openAfterAnother<ProgressWindow>(state);
+}
+
+void BM_SearchWindowAfterAnother(benchmark::State& state)
+{
+    openAfterAnother<TfrmSearch>(state);
 }
 
 BENCHMARK(BM_ProgressReportQueries)
@@ -100,6 +158,11 @@ BENCHMARK(BM_ProgressWindowFirstPaintReadingBank)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(10);
+BENCHMARK(BM_ProgressWindowAfterAnother)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(10);
+BENCHMARK(BM_SearchWindowAfterAnother)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 #include "shell/Startup.h"
+#include "shell/unMain.h"
 #include "testutil/FixtureDb.h"
 #include "windows/unPractice.h"
 #include "windows/unSearch.h"
@@ -46,7 +47,7 @@ void pressKey(QWidget* window, Qt::Key key)
 void BM_PracticeNextAfterEnter(benchmark::State& state)
 {
     useFolder(g_demoFolder);
-    auto* window = new TfrmPractice;
+    auto* window = new TfrmPractice(*frmMain->study());
     window->show();
     window->cmbCount->setCurrentIndex(window->cmbCount->count() - 1); // all
     const auto startRound = [&] {
@@ -101,7 +102,7 @@ QString bigBankSql()
 void BM_SearchKeystroke(benchmark::State& state)
 {
     useFolder(g_bigFolder);
-    auto* window = new TfrmSearch;
+    auto* window = new TfrmSearch(*frmMain->study());
     window->show();
     const QString typed = QStringLiteral("κεραια τ");
     int length = 0;
@@ -119,7 +120,7 @@ BENCHMARK(BM_SearchKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(10);
 void BM_SearchKeystrokeEveryQuestion(benchmark::State& state)
 {
     useFolder(g_bigFolder);
-    auto* window = new TfrmSearch;
+    auto* window = new TfrmSearch(*frmMain->study());
     window->show();
     int i = 0;
     for (auto _ : state)

@@ -3,7 +3,7 @@
 #include "exam/PaperComposition.h"
 #include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "questionbank/AppError.h"
 #include "questionbank/PicturePath.h"
 

@@ -1,7 +1,6 @@
 #include "progress/ProgressReport.h"
 
 #include "progress/AnswerOutcome.h"
-#include "progress/QuestionVersion.h"
 #include "questionbank/BankCatalogue.h"
 
 #include <QHash>
@@ -120,7 +119,7 @@ bool readChapterShares(QSqlQuery& query, ProgressReport& report)
     return true;
 }
 
-bool readQuestionFigures(QSqlQuery& query, const std::vector<Question>* bank,
+bool readQuestionFigures(QSqlQuery& query, const BankContents* bank,
                          ProgressReport& report)
 {
     struct Version
@@ -212,11 +211,14 @@ bool readQuestionFigures(QSqlQuery& query, const std::vector<Question>* bank,
 
     if (bank) {
         std::map<int, ChapterSeen> seen;
-        for (const Question& q : *bank) {
+        const std::vector<Question>& questions = bank->questions();
+        for (size_t i = 0; i < questions.size(); ++i) {
+            const Question& q = questions[i];
             ChapterSeen& chapter = seen[q.chapter];
             chapter.chapter = q.chapter;
             ++chapter.bankSize;
-            const QString key = QString::number(q.id) + QLatin1Char(' ') + questionVersionHash(q);
+            const QString key =
+                QString::number(q.id) + QLatin1Char(' ') + bank->versionHash(i);
             if (seenVersions.remove(key))
                 ++chapter.seen;
         }
@@ -266,6 +268,14 @@ QString reportChaptersSql(const QString& ids)
 
 ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank)
 {
+    if (!bank)
+        return readProgressReport(db, static_cast<const BankContents*>(nullptr));
+    const BankContents contents(*bank);
+    return readProgressReport(db, &contents);
+}
+
+ProgressReport readProgressReport(const QSqlDatabase& db, const BankContents* bank)
+{
     ProgressReport report;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -301,6 +311,15 @@ ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Ques
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
                                                  const std::vector<Question>* bank)
 {
+    if (!bank)
+        return readStoredQuestion(db, versionId, static_cast<const BankContents*>(nullptr));
+    const BankContents contents(*bank);
+    return readStoredQuestion(db, versionId, &contents);
+}
+
+std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
+                                                 const BankContents* bank)
+{
     QSqlQuery query(db);
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT bank_id, chapter, text, picture, answer1, answer2,"
@@ -319,9 +338,8 @@ std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 
     q.question.key = query.value(8).toInt();
     const QString hash = query.value(9).toString();
     if (bank) {
-        const auto inBank = std::find_if(bank->begin(), bank->end(),
-                                         [&](const Question& b) { return b.id == q.question.id; });
-        q.changedInBank = inBank == bank->end() || questionVersionHash(*inBank) != hash;
+        const QString inBank = bank->versionHashOf(q.question.id);
+        q.changedInBank = inBank.isEmpty() || inBank != hash;
     }
     query.finish();
     // The newest exam that held it, by the index on question_id.

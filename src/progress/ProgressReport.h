@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-struct Question;
+class BankContents;
 
 // What "Η πρόοδός μου" shows, read from the progress store as plain values:
 // no widget, so that the window only lays them out and the figures are
@@ -132,6 +132,8 @@ struct ProgressReport
 // the questions seen out of how many and for telling a changed question; null
 // when it cannot be read. A store that fails a query gives an empty report
 // with the problem in Greek.
+ProgressReport readProgressReport(const QSqlDatabase& db, const BankContents* bank);
+// The same with the bank given as its questions, each hashed here.
 ProgressReport readProgressReport(const QSqlDatabase& db, const std::vector<Question>* bank);
 
 // A question version as the store keeps it, with the candidate's last marked answer.
@@ -146,4 +148,7 @@ struct StoredQuestion
 // The stored text, answers and key of a question version; empty when the
 // store does not hold it or cannot be read.
 std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
+                                                 const BankContents* bank);
+std::optional<StoredQuestion> readStoredQuestion(const QSqlDatabase& db, qint64 versionId,
                                                  const std::vector<Question>* bank);
+

@@ -1,7 +1,7 @@
 #include "progress/ProgressStore.h"
 
 #include "progress/BoxRule.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "progress/StoreFiles.h"
 #include "questionbank/ExamFacts.h"
 

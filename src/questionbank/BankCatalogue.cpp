@@ -1,34 +1,93 @@
 #include "questionbank/BankCatalogue.h"
 
+#include "questionbank/BankExplanations.h"
+#include "questionbank/QuestionVersion.h"
 #include "questionbank/rtdm.h"
 
 #include <QSet>
 
-const std::vector<Question>& BankCatalogue::questions()
+BankContents::BankContents(std::vector<Question> questions)
+    : m_questions(std::move(questions))
 {
-    if (!m_loaded)
-        load();
-    return m_questions;
+    m_hashes.reserve(m_questions.size());
+    m_indexById.reserve(static_cast<qsizetype>(m_questions.size()));
+    for (size_t i = 0; i < m_questions.size(); ++i) {
+        const Question& q = m_questions[i];
+        m_hashes.push_back(questionVersionHash(q));
+        // The first of an id counts, as in the exam's lookups.
+        if (!m_indexById.contains(q.id))
+            m_indexById.insert(q.id, static_cast<int>(i));
+    }
 }
 
-const Question* BankCatalogue::find(int id)
+const Question* BankContents::find(int id) const
 {
-    if (!m_loaded)
-        load();
     const auto it = m_indexById.constFind(id);
     return it == m_indexById.cend() ? nullptr : &m_questions[static_cast<size_t>(*it)];
 }
 
-void BankCatalogue::clear()
+QString BankContents::versionHashOf(int id) const
 {
-    m_loaded = false;
-    m_questions = {};
-    m_indexById.clear();
+    const auto it = m_indexById.constFind(id);
+    return it == m_indexById.cend() ? QString() : m_hashes[static_cast<size_t>(*it)];
 }
 
-void BankCatalogue::load()
+std::shared_ptr<const BankContents> BankCatalogue::contents()
 {
-    clear();
+    if (!m_contents)
+        m_contents = load();
+    return m_contents;
+}
+
+QString BankCatalogue::explanationOf(int id)
+{
+    if (!m_explanationsRead) {
+        ++m_bankReads;
+        QHash<int, QString> explanations;
+        const QList<BankExplanations::Row> rows =
+            BankExplanations(m_bank.db, m_bank.SQLTransaction1).rows();
+        for (const BankExplanations::Row& row : rows) {
+            // Of two rows of one id the first counts.
+            if (row.erotisiAA == static_cast<int>(row.erotisiAA) &&
+                !explanations.contains(static_cast<int>(row.erotisiAA)))
+                explanations.insert(static_cast<int>(row.erotisiAA), row.epexigisi);
+        }
+        m_explanations = std::move(explanations);
+        m_explanationsRead = true;
+    }
+    return m_explanations.value(id);
+}
+
+const QSet<int>& BankCatalogue::flagged(const QString& column)
+{
+    const auto known = m_flagged.constFind(column);
+    if (known != m_flagged.cend())
+        return *known;
+    ++m_bankReads;
+    TSQLQuery query(QStringLiteral("sqlCatalogueSet"), m_bank.db, m_bank.SQLTransaction1);
+    query.sql = QStringLiteral("SELECT EROTISIAA FROM EROTISEISN WHERE %1=1").arg(column);
+    query.open();
+    QSet<int> ids;
+    const int rows = query.recordCount();
+    const int id = query.fieldIndex(QStringLiteral("EROTISIAA"));
+    for (int row = 0; row < rows; ++row) {
+        query.setCurrentRow(row);
+        ids.insert(query.fieldAsInteger(id));
+    }
+    return *m_flagged.insert(column, std::move(ids));
+}
+
+void BankCatalogue::clear()
+{
+    m_contents.reset();
+    m_explanationsRead = false;
+    m_explanations.clear();
+    m_flagged.clear();
+}
+
+std::shared_ptr<const BankContents> BankCatalogue::load()
+{
+    ++m_bankReads;
     std::vector<Question> questions;
     QHash<int, int> indexById;
     {
@@ -83,7 +142,5 @@ void BankCatalogue::load()
                 q.key = static_cast<int>(k);
         }
     }
-    m_questions = std::move(questions);
-    m_indexById = std::move(indexById);
-    m_loaded = true;
+    return std::make_shared<const BankContents>(std::move(questions));
 }

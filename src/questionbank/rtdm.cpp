@@ -136,6 +136,8 @@ Tdm::~Tdm()
 
 void Tdm::connectBank()
 {
+    // Another file may be attached now.
+    m_catalogue.clear();
     db.databaseName = dataPath(kBankTail);
     db.userName = QStringLiteral("SYSDBA");
     try {
@@ -189,6 +191,7 @@ bool Tdm::findApantisi(qint64 erotisiAA, qint64 apantisiAA)
 
 void Tdm::disconnectBank()
 {
+    m_catalogue.clear();
     sqlErotiseis.close();
     sqlApantiseis.close();
     SQLTransaction1.endTransaction();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "questionbank/BankCatalogue.h"
 #include "questionbank/SqlQuery.h"
 
 #include <QObject>
@@ -33,6 +34,13 @@ public:
     bool findApantisi(qint64 erotisiAA, qint64 apantisiAA);
     // Disconnect; closes both queries. Does nothing when not connected.
     void disconnectBank();
+
+    // The whole bank for the study features, read at first need; cleared
+    // when the bank is detached or connected again.
+    BankCatalogue& catalogue() { return m_catalogue; }
+
+private:
+    BankCatalogue m_catalogue{*this};
 };
 
 extern Tdm* dm;

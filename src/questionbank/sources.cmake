@@ -10,5 +10,6 @@ set(QUESTIONBANK_SOURCES
   Kefalaia.h
   PicturePath.cpp PicturePath.h
   Question.h
+  QuestionVersion.cpp QuestionVersion.h
   SqlQuery.cpp SqlQuery.h
   rtdm.cpp rtdm.h)

@@ -1,10 +1,12 @@
 #include "shell/Startup.h"
 
+#include "progress/ProgressStore.h"
 #include "questionbank/FirebirdEnv.h"
 #include "questionbank/rtdm.h"
 #include "shell/Application.h"
+#include "shell/StoreMessages.h"
 #include "shell/unMain.h"
-#include "windows/ProgressRecording.h"
+#include "study/Study.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
 #include "windows/unResults.h"
@@ -29,6 +31,22 @@ template <typename T> void destroy(T*& instance)
     delete object;
 }
 
+// The progress store and what the study windows share, made with the window
+// set and handed to the windows that need them. The file is opened at its
+// first need, never at start-up.
+struct StudyServices
+{
+    explicit StudyServices(Tdm& bank) : study(store, bank.catalogue())
+    {
+        showProgressNotices(store);
+    }
+    ProgressStore store;
+    Study study;
+};
+// A plain pointer, as the windows' globals: at an exit() (the lost display)
+// nothing of it is destroyed by a static destructor after the engine has gone.
+StudyServices* services = nullptr;
+
 } // namespace
 
 void createWindowSet(const std::function<void(QObject*)>& created)
@@ -38,12 +56,14 @@ void createWindowSet(const std::function<void(QObject*)>& created)
     create(About, created);
     create(frmResults, created);
     create(dm, created);
+    services = new StudyServices(*dm);
+    frmMain->setStudy(&services->study);
+    frmTest->setProgressStore(&services->store);
 }
 
 void destroyWindowSet()
 {
-    // The study windows, made at their first use, read the bank through
-    // statements of their own, which go before the bank's connection.
+    // The study windows, made at their first use, hold the study model.
     destroy(frmSearch);
     destroy(frmPractice);
     destroy(dm);
@@ -51,6 +71,9 @@ void destroyWindowSet()
     destroy(About);
     destroy(frmTest);
     destroy(frmMain);
+    // Last: whatever still waits for a busy store is written or kept now,
+    // and no window holds the store any more.
+    destroy(services);
 }
 
 int runApplication(TApplication& app)
@@ -70,7 +93,7 @@ int runApplication(TApplication& app)
         app.exec();
     // A message that nothing could be kept is waited for, unless a signal
     // ends the program.
-    endProgressRecording(!app.terminationRequested());
+    endProgressRecording(services->store, !app.terminationRequested());
     destroyWindowSet();
     return 0;
 }

@@ -2,13 +2,12 @@
 
 #include "Version.h"
 #include "exam/ResultFile.h"
-#include "questionbank/AppError.h"
 #include "questionbank/DataPaths.h"
 #include "questionbank/rtdm.h"
 #include "shell/ErrorReport.h"
+#include "study/Study.h"
 #include "widgets/Controls.h"
 #include "widgets/ModalPlacement.h"
-#include "windows/ProgressRecording.h"
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
 #include "windows/unPrint.h"
@@ -329,17 +328,8 @@ void TfrmMain::ShowAboutExecute()
 
 void TfrmMain::ShowProgressExecute()
 {
-    // The bank is read once per run: its questions do not change meanwhile.
-    if (!m_catalogue)
-        m_catalogue = std::make_unique<BankCatalogue>(*dm);
-    std::vector<Question> bank;
-    try {
-        bank = m_catalogue->questions();
-    } catch (const AppError&) {
-        // Without the bank the window leaves out only its sizes.
-    }
     TfrmProgress window(this);
-    window.load(progressStore(), std::move(bank));
+    window.load(*m_study);
     showModal(&window);
 }
 
@@ -353,21 +343,19 @@ void TfrmMain::actPracticeExecute()
 {
     // Made at the first use: most runs never open it, and start-up stays as it was.
     if (!frmPractice)
-        frmPractice = new TfrmPractice(this);
+        frmPractice = new TfrmPractice(*m_study, this);
     showModal(frmPractice);
 }
 
 void TfrmMain::actSearchExecute()
 {
     if (!frmSearch)
-        frmSearch = new TfrmSearch(this);
+        frmSearch = new TfrmSearch(*m_study, this);
     showModal(frmSearch);
 }
 
 void TfrmMain::actPrintExecute()
 {
-    if (!m_catalogue)
-        m_catalogue = std::make_unique<BankCatalogue>(*dm);
-    TfrmPrint window(progressStore(), *m_catalogue, *dm, this);
+    TfrmPrint window(m_study->store(), m_study->catalogue(), *dm, this);
     showModal(&window);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "questionbank/BankCatalogue.h"
-
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
@@ -12,9 +10,9 @@
 #include <QToolButton>
 
 #include <functional>
-#include <memory>
 
 class QUrl;
+class Study;
 class TImage;
 
 // The main window: the map, and the five commands shared by the menu and the
@@ -56,6 +54,10 @@ public:
     // The icons of ImageList1, by index: test, fek, exit, info, warning.
     static QIcon imageListIcon(int index);
 
+    // What the study windows are given (the application's); set by the start-up.
+    void setStudy(Study* study) { m_study = study; }
+    Study* study() const { return m_study; }
+
     // Seam for tests: where the regulation document is handed to the desktop.
     using UrlOpener = std::function<bool(const QUrl&)>;
     static void setUrlOpener(UrlOpener opener);
@@ -83,7 +85,7 @@ private:
     void showModal(QDialog* window);
 
     bool m_centred = false;
-    std::unique_ptr<BankCatalogue> m_catalogue;
+    Study* m_study = nullptr;
 };
 
 extern TfrmMain* frmMain;

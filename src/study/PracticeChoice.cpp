@@ -4,27 +4,15 @@
 #include "exam/PaperComposition.h"
 #include "questionbank/AppError.h"
 #include "questionbank/ExamFacts.h"
-#include "questionbank/rtdm.h"
 #include "study/Repetition.h"
 
 #include <algorithm>
 
-QSet<int> examTypeSet(Tdm& bank, int examType)
+const QSet<int>& examTypeSet(BankCatalogue& bank, int examType)
 {
     if (examType < 1 || examType > kExamTypeCount)
         throw AppError(QStringLiteral("Ο τύπος εξέτασης %1 δεν υπάρχει").arg(examType));
-    TSQLQuery query(QStringLiteral("sqlPracticeSet"), bank.db, bank.SQLTransaction1);
-    query.sql = QStringLiteral("SELECT EROTISIAA FROM EROTISEISN WHERE %1=1")
-                    .arg(QLatin1String(ExamTypes[examType].setColumn));
-    query.open();
-    QSet<int> ids;
-    const int rows = query.recordCount();
-    const int id = query.fieldIndex(QStringLiteral("EROTISIAA"));
-    for (int row = 0; row < rows; ++row) {
-        query.setCurrentRow(row);
-        ids.insert(query.fieldAsInteger(id));
-    }
-    return ids;
+    return bank.flagged(QLatin1String(ExamTypes[examType].setColumn));
 }
 
 std::vector<const Question*> practicePool(const std::vector<Question>& bank, const QSet<int>* set)

@@ -13,7 +13,6 @@
 #include <random>
 
 class ExamSession;
-class Tdm;
 
 // What the store knows of the bank's present version of a question.
 struct QuestionStudy
@@ -50,8 +49,8 @@ struct PracticeChoice
 inline constexpr int kPracticeRoundCapacity = TErotiseis::kCapacity;
 
 // The questions of an exam type's set (EROTISEISN's flag column of the type),
-// read with a statement of its own; the data module's queries are untouched.
-QSet<int> examTypeSet(Tdm& bank, int examType);
+// read by the catalogue once.
+const QSet<int>& examTypeSet(BankCatalogue& bank, int examType);
 
 // The bank's questions in the set (all of them when set is null).
 std::vector<const Question*> practicePool(const std::vector<Question>& bank, const QSet<int>* set);

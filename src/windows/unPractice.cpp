@@ -2,14 +2,12 @@
 
 #include "exam/PaperComposition.h"
 #include "progress/ProgressStore.h"
-#include "questionbank/BankExplanations.h"
 #include "questionbank/ExamFacts.h"
 #include "questionbank/Kefalaia.h"
-#include "questionbank/rtdm.h"
+#include "study/Study.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
-#include "windows/ProgressRecording.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +55,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-TfrmPractice::TfrmPractice(QWidget* parent) : TDialog(parent)
+TfrmPractice::TfrmPractice(Study& study, QWidget* parent) : TDialog(parent), m_studyModel(study)
 {
     setObjectName(QStringLiteral("frmPractice"));
     setWindowTitle(QStringLiteral("Εξάσκηση"));
@@ -216,11 +214,8 @@ void TfrmPractice::hideEvent(QHideEvent* event)
 
 void TfrmPractice::FormShow()
 {
-    if (!m_catalogue) {
-        m_catalogue = std::make_unique<BankCatalogue>(*dm);
-        m_explanations = std::make_unique<BankExplanations>(dm->db, dm->SQLTransaction1);
-    }
-    m_study = studyOfBank(m_catalogue->questions(), progressStore());
+    m_bank = m_studyModel.bank();
+    m_study = studyOfBank(*m_bank, m_studyModel.store());
     lblChoice->clear();
     sourceChanged();
     setPage(ChooserPage);
@@ -232,14 +227,13 @@ void TfrmPractice::FormShow()
 std::vector<const Question*> TfrmPractice::pool()
 {
     const int type = cmbSource->currentIndex();
-    if (type >= 1 && !m_sets.contains(type))
-        m_sets.insert(type, examTypeSet(*dm, type));
-    return practicePool(m_catalogue->questions(), type >= 1 ? &m_sets[type] : nullptr);
+    return practicePool(m_bank->questions(),
+                        type >= 1 ? &examTypeSet(m_studyModel.catalogue(), type) : nullptr);
 }
 
 void TfrmPractice::sourceChanged()
 {
-    if (!m_catalogue)
+    if (!m_bank)
         return;
     const auto counts = chapterCounts(pool());
     for (int row = 0; row < lstChapters->count(); ++row) {
@@ -282,7 +276,7 @@ void TfrmPractice::startRound(const QList<int>& ids)
 {
     std::vector<const Question*> questions;
     for (int id : ids) {
-        if (const Question* q = m_catalogue->find(id))
+        if (const Question* q = m_bank->find(id))
             questions.push_back(q);
     }
     startPracticeRound(Session, questions);
@@ -329,13 +323,13 @@ void TfrmPractice::showStep(ExamStep step)
         m_verdictShown = true;
         View->setChoosing(false);
         View->showVerdict(slot.Epilogi, slot.Sosto);
-        View->setExplanation(m_explanations->explanationOf(slot.ErotisiAA));
+        View->setExplanation(m_studyModel.catalogue().explanationOf(slot.ErotisiAA));
         btnConfirm->setEnabled(false);
         QuestionStudy& s = m_study[slot.ErotisiAA];
         // Shown, and confirmable only when marked.
         const bool right = rightInStudy(slot.Epilogi, slot.Sosto);
         ++(right ? s.right : s.wrong);
-        progressStore().recordPractice(
+        m_studyModel.store().recordPractice(
             practiceRecord(slot, Session.slotTime(Session.CurrentErotisi).seconds, now()));
         break;
     }
@@ -358,7 +352,7 @@ void TfrmPractice::btnNextClick()
 void TfrmPractice::chkBookmarkClick(bool on)
 {
     const int id = Session.current().ErotisiAA;
-    if (progressStore().setBookmark(id, on))
+    if (m_studyModel.store().setBookmark(id, on))
         m_study[id].bookmarked = on;
     else
         chkBookmark->setChecked(m_study.value(id).bookmarked);

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class BankExplanations;
+class Study;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -28,7 +28,7 @@ class TfrmPractice : public TDialog
     Q_OBJECT
 
 public:
-    explicit TfrmPractice(QWidget* parent = nullptr);
+    explicit TfrmPractice(Study& study, QWidget* parent = nullptr);
     ~TfrmPractice() override;
 
     enum Page
@@ -96,10 +96,9 @@ private:
     std::vector<const Question*> pool();
     QDateTime now() const;
 
-    std::unique_ptr<BankCatalogue> m_catalogue;
-    std::unique_ptr<BankExplanations> m_explanations;
+    Study& m_studyModel;
+    std::shared_ptr<const BankContents> m_bank;
     QHash<int, QuestionStudy> m_study;
-    QHash<int, QSet<int>> m_sets; // exam type -> its question ids, read once
     bool m_verdictShown = false;
     Now m_now;
     QTimeZone m_zone = QTimeZone::systemTimeZone();

@@ -213,7 +213,7 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
     case PracticePaper: {
         const int type = cmbExamType->currentData().toInt();
         if (!m_typeSets.contains(type))
-            m_typeSets.insert(type, examTypeSet(m_bank, type));
+            m_typeSets.insert(type, examTypeSet(m_catalogue, type));
         const auto number = quint32(spnNumber->value());
         return practicePaperDocument(bank,
                                      drawPracticePaper(bank, m_typeSets.value(type), type, number),

@@ -6,6 +6,7 @@
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
+#include "study/Study.h"
 #include "widgets/Chart.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionPicture.h"
@@ -334,19 +335,38 @@ QString TfrmProgress::cellText(const QTableView* table, int row, int column)
     return table->model()->index(row, column).data().toString();
 }
 
+void TfrmProgress::load(Study& study)
+{
+    std::shared_ptr<const BankContents> bank;
+    try {
+        bank = study.bank();
+    } catch (const AppError&) {
+        // Without the bank the window leaves out only its sizes.
+    }
+    load(study.store(), std::move(bank));
+}
+
 void TfrmProgress::load(ProgressStore& store, std::vector<Question> questions)
 {
+    load(store, std::make_shared<const BankContents>(std::move(questions)));
+}
+
+void TfrmProgress::load(ProgressStore& store, std::shared_ptr<const BankContents> bank)
+{
+    // An empty bank says nothing of sizes or changes: as none.
+    if (bank && bank->questions().empty())
+        bank.reset();
     // The note below says it of a newer store; a message box would say it twice.
     const QSqlDatabase db = store.database(ProgressStore::NewerVersionTold::ByCaller);
     showPractice(db.isValid() ? practiceByChapter(db) : QList<PracticeChapterRow>{});
     if (!db.isValid()) {
         ProgressReport empty;
         empty.problem = store.readProblem();
-        showReport(std::move(empty), db, std::move(questions));
+        showReport(std::move(empty), db, std::move(bank));
         return;
     }
-    ProgressReport report = readProgressReport(db, questions.empty() ? nullptr : &questions);
-    showReport(std::move(report), db, std::move(questions));
+    ProgressReport report = readProgressReport(db, bank.get());
+    showReport(std::move(report), db, std::move(bank));
     if (m_report.problem.isEmpty() && m_report.formatVersion > ProgressStore::kFormatVersion)
         notice->setText(notice->text() + QStringLiteral(" Το αρχείο προόδου γράφτηκε από νεότερη "
                                                         "έκδοση του προγράμματος· εδώ μόνο "
@@ -361,6 +381,13 @@ void TfrmProgress::load(ProgressStore& store, std::vector<Question> questions)
 
 void TfrmProgress::showReport(ProgressReport report, const QSqlDatabase& db,
                               std::vector<Question> bank)
+{
+    showReport(std::move(report), db,
+               bank.empty() ? nullptr : std::make_shared<const BankContents>(std::move(bank)));
+}
+
+void TfrmProgress::showReport(ProgressReport report, const QSqlDatabase& db,
+                              std::shared_ptr<const BankContents> bank)
 {
     m_report = std::move(report);
     m_db = db;
@@ -487,7 +514,7 @@ void TfrmProgress::showMistake()
     if (row < 0 || row >= int(m_report.mostWrong.size()) || !m_db.isValid())
         return;
     const auto q = readStoredQuestion(m_db, m_report.mostWrong[size_t(row)].versionId,
-                                      m_bank.empty() ? nullptr : &m_bank);
+                                      m_bank.get());
     if (!q) {
         mistakeText->setText(
             QStringLiteral("Η ερώτηση δεν μπορεί να διαβαστεί από το αρχείο προόδου."));

@@ -6,9 +6,12 @@
 
 #include <QSqlDatabase>
 
+#include <memory>
 #include <vector>
 
+class BankContents;
 class ProgressStore;
+class Study;
 class QLabel;
 class QTabWidget;
 class QTableView;
@@ -27,13 +30,18 @@ public:
     explicit TfrmProgress(QWidget* parent = nullptr);
 
     // Reads the store and shows what it holds, with the whole bank for its
-    // sizes and changed questions (empty when the bank cannot be read: only
+    // sizes and changed questions (none when the bank cannot be read: only
     // the sizes are left out). A store that cannot be read, or none yet,
     // leaves the window empty with a sentence that says why.
+    void load(Study& study);
+    void load(ProgressStore& store, std::shared_ptr<const BankContents> bank);
     void load(ProgressStore& store, std::vector<Question> bank);
     // Shows a report read elsewhere; db and bank serve the details of a
     // question chosen in the list of mistakes.
-    void showReport(ProgressReport report, const QSqlDatabase& db, std::vector<Question> bank = {});
+    void showReport(ProgressReport report, const QSqlDatabase& db,
+                    std::shared_ptr<const BankContents> bank);
+    void showReport(ProgressReport report, const QSqlDatabase& db,
+                    std::vector<Question> bank = {});
 
     const ProgressReport& report() const { return m_report; }
 
@@ -84,5 +92,5 @@ private:
 
     ProgressReport m_report;
     QSqlDatabase m_db;
-    std::vector<Question> m_bank;
+    std::shared_ptr<const BankContents> m_bank;
 };

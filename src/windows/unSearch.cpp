@@ -1,11 +1,9 @@
 #include "windows/unSearch.h"
 
 #include "progress/ProgressStore.h"
-#include "questionbank/BankExplanations.h"
-#include "questionbank/rtdm.h"
+#include "study/Study.h"
 #include "widgets/QuestionView.h"
-#include "windows/ProgressRecording.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -30,7 +28,7 @@ QString times(int n)
 
 } // namespace
 
-TfrmSearch::TfrmSearch(QWidget* parent) : TDialog(parent)
+TfrmSearch::TfrmSearch(Study& study, QWidget* parent) : TDialog(parent), m_studyModel(study)
 {
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(QStringLiteral("Αναζήτηση"));
@@ -94,13 +92,8 @@ void TfrmSearch::showEvent(QShowEvent* event)
 
 void TfrmSearch::FormShow()
 {
-    if (!m_catalogue) {
-        m_catalogue = std::make_unique<BankCatalogue>(*dm);
-        m_explanations = std::make_unique<BankExplanations>(dm->db, dm->SQLTransaction1);
-        for (const Question& q : m_catalogue->questions())
-            m_index.add(q.id, q.text, QStringList(q.answers.begin(), q.answers.end()));
-    }
-    m_study = studyOfBank(m_catalogue->questions(), progressStore());
+    m_bank = m_studyModel.bank();
+    m_study = studyOfBank(*m_bank, m_studyModel.store());
     edtSearchChange();
     edtSearch->setFocus();
     edtSearch->selectAll();
@@ -108,11 +101,11 @@ void TfrmSearch::FormShow()
 
 void TfrmSearch::edtSearchChange()
 {
-    m_found = m_index.find(edtSearch->text());
+    m_found = m_bank ? m_studyModel.searchIndex().find(edtSearch->text()) : QList<int>();
     QStringList lines;
     lines.reserve(m_found.size());
     for (int id : std::as_const(m_found)) {
-        const Question* q = m_catalogue->find(id);
+        const Question* q = m_bank->find(id);
         const QString text = q->text.simplified();
         lines << QStringLiteral("%1  %2").arg(id).arg(
             text.size() > kLineLength ? text.left(kLineLength) + u'…' : text);
@@ -136,7 +129,7 @@ void TfrmSearch::showResult()
 {
     const int row = lstResults->currentRow();
     const Question* q =
-        row >= 0 && row < m_found.size() ? m_catalogue->find(m_found[row]) : nullptr;
+        row >= 0 && row < m_found.size() ? m_bank->find(m_found[row]) : nullptr;
     View->setVisible(q != nullptr);
     chkBookmark->setEnabled(q != nullptr);
     if (!q) {
@@ -148,7 +141,7 @@ void TfrmSearch::showResult()
     View->setChoosing(false);
     View->showQuestion(QStringLiteral("Ερώτηση %1").arg(q->id), slot);
     View->showKey(q->key);
-    View->setExplanation(m_explanations->explanationOf(q->id));
+    View->setExplanation(m_studyModel.catalogue().explanationOf(q->id));
     const QuestionStudy s = m_study.value(q->id);
     QString answered = QStringLiteral("Δεν έχει απαντηθεί ακόμη.");
     if (s.right + s.wrong > 0)
@@ -166,7 +159,7 @@ void TfrmSearch::chkBookmarkClick(bool on)
     if (row < 0 || row >= m_found.size())
         return;
     const int id = m_found[row];
-    if (progressStore().setBookmark(id, on))
+    if (m_studyModel.store().setBookmark(id, on))
         m_study[id].bookmarked = on;
     else
         chkBookmark->setChecked(m_study.value(id).bookmarked);

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class BankExplanations;
+class Study;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -22,7 +22,7 @@ class TfrmSearch : public TDialog
     Q_OBJECT
 
 public:
-    explicit TfrmSearch(QWidget* parent = nullptr);
+    explicit TfrmSearch(Study& study, QWidget* parent = nullptr);
     ~TfrmSearch() override;
 
     QLineEdit* edtSearch = nullptr;
@@ -45,9 +45,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    std::unique_ptr<BankCatalogue> m_catalogue;
-    std::unique_ptr<BankExplanations> m_explanations;
-    SearchIndex m_index;
+    Study& m_studyModel;
+    std::shared_ptr<const BankContents> m_bank;
     QHash<int, QuestionStudy> m_study;
     QList<int> m_found;
 };

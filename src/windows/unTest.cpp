@@ -7,8 +7,10 @@
 #include "exam/Scoring.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
+#include "progress/ProgressStore.h"
 #include "questionbank/rtdm.h"
 #include "widgets/AnswerColours.h"
+#include "study/ProgressRecording.h"
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
@@ -622,6 +624,13 @@ void TfrmTest::Timer1Timer()
         ShowResults();
 }
 
+void TfrmTest::recordProgress(const ExamResult& result)
+{
+    // A store that cannot take it never stops the exam, and says why through its messages.
+    if (m_progressStore)
+        m_progressStore->record(examRecord(Session, result));
+}
+
 void TfrmTest::ShowResults()
 {
     // The clock and the last confirmation have ended the session already;
@@ -665,7 +674,7 @@ void TfrmTest::ShowResults()
             saveResultSheet(resultFilePath(), result.sheet);
         } catch (...) {
             // The sheet's failure ends the handler as ever; the exam is kept all the same.
-            recordProgress(Session, result);
+            recordProgress(result);
             throw;
         }
     }
@@ -675,5 +684,5 @@ void TfrmTest::ShowResults()
     SOSTO->show();
     // Exams only: the rounds that keep no sheet (practice) are not exams.
     if (Session.rules().keepsResultSheet)
-        recordProgress(Session, result);
+        recordProgress(result);
 }

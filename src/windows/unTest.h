@@ -5,6 +5,7 @@
 
 #include <QTimer>
 
+class ProgressStore;
 class QTableWidget;
 class TImage;
 class TProgressBar;
@@ -61,6 +62,9 @@ public:
     // Answer box k, 1 to 4.
     TStaticText* answerBox(int k) const;
 
+    // The store each ended exam is recorded in (the application's); none, no record.
+    void setProgressStore(ProgressStore* store) { m_progressStore = store; }
+
 public slots:
     void FormShow();
     void FormClose();
@@ -104,9 +108,11 @@ private:
     void setCaption(TStaticText* box, const QString& text, const QString& emptyName);
     void placeControls();
     void fitResultColumns();
+    void recordProgress(const ExamResult& result);
 
     Screen m_screen = StartScreen;
     bool m_resultColumnsFitted = false;
+    ProgressStore* m_progressStore = nullptr;
 };
 
 extern TfrmTest* frmTest;

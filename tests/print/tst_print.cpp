@@ -160,7 +160,7 @@ private slots:
         m_dm->connectBank();
         BankCatalogue catalogue(*m_dm);
         m_bank = catalogue.questions();
-        m_kat1ASet = examTypeSet(*m_dm, Kat1Apal);
+        m_kat1ASet = examTypeSet(m_dm->catalogue(), Kat1Apal);
         QCOMPARE(m_kat1ASet.size(), 36 + 24);
     }
 
@@ -268,7 +268,7 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, message);
         const QString error = appErrorText([&] {
-            drawPracticePaper(m_bank, examTypeSet(*m_dm, qBound(1, examType, 4)), examType,
+            drawPracticePaper(m_bank, examTypeSet(m_dm->catalogue(), qBound(1, examType, 4)), examType,
                               quint32(number));
         });
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -283,7 +283,7 @@ private slots:
         const QString statement = m_dm->sqlErotiseis.sql;
         const int rows = m_dm->sqlErotiseis.recordCount();
 
-        const QSet<int> set = examTypeSet(*m_dm, Kat1Apal);
+        const QSet<int> set = examTypeSet(m_dm->catalogue(), Kat1Apal);
         BankCatalogue catalogue(*m_dm);
         const QList<int> ids = drawPracticePaper(catalogue.questions(), set, Kat1Apal, 99);
         QCOMPARE(writePdf(outPath("paper99.pdf"),

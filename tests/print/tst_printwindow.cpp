@@ -11,7 +11,7 @@
 #include "shell/unMain.h"
 #include "study/PracticeChoice.h"
 #include "testutil/FixtureDb.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 #include "windows/unPrint.h"
 
 #include <QCheckBox>
@@ -111,7 +111,7 @@ private:
         ResultSheet sheet{resultSheetTitles()};
         const ExamTypeInfo& type = ExamTypes[Kat1Apal];
         const QList<int> ids =
-            drawPracticePaper(m_catalogue->questions(), examTypeSet(*dm, Kat1Apal), Kat1Apal, 5);
+            drawPracticePaper(m_catalogue->questions(), examTypeSet(dm->catalogue(), Kat1Apal), Kat1Apal, 5);
         for (int i = 1; i <= type.erotiseisCount; ++i) {
             const int id = ids[i - 1];
             const int key = 1 + id % 4;

@@ -2,7 +2,8 @@
 #include "progress/BoxRule.h"
 #include "progress/PendingFile.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
+#include "progress/BoxRule.h"
+#include "questionbank/QuestionVersion.h"
 #include "testutil/FileFaults.h"
 #include "testutil/TestConfig.h"
 

@@ -4,10 +4,11 @@
 #include "progress/ProgressStore.h"
 #include "shell/Startup.h"
 #include "shell/unMain.h"
+#include "study/Study.h"
 #include "testutil/FixtureDb.h"
 #include "testutil/GeneratedStore.h"
 #include "widgets/Chart.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 #include "windows/unProgress.h"
 
 #include <QDir>
@@ -135,11 +136,10 @@ private:
     }
     std::unique_ptr<ProgressStore> m_store;
 
-    // The program's own store (the working folder's) closed and its files
-    // removed: a store another test function left open is not opened again.
+    // The program's own store (the working folder's) without its files; the
+    // window set that held it open is gone.
     QString freshProgramStore()
     {
-        delete &progressStore();
         const QString path = m_work.path() + "/Images/Proodos.db";
         for (const char* tail : {"", "-wal", "-shm"})
             QFile::remove(path + QLatin1String(tail));
@@ -462,7 +462,7 @@ private slots:
         frmMain->show();
         MessageBoxCounter boxes;
         if (examFirst) {
-            QCOMPARE(progressStore().record(generatedExam(kBank, 5, 100)),
+            QCOMPARE(frmMain->study()->store().record(generatedExam(kBank, 5, 100)),
                      ProgressStore::Outcome::NotStored);
             QTRY_COMPARE(boxes.count(), 1);
         }
@@ -486,10 +486,10 @@ private slots:
         QCOMPARE(boxesWithTheWindow, examFirst ? 1 : 0);
         QVERIFY2(noteVisible && note.contains("νεότερη έκδοση"), qPrintable(note));
         // Nor later, when an exam is not recorded in it.
-        QCOMPARE(progressStore().record(generatedExam(kBank, 6, 100)),
+        QCOMPARE(frmMain->study()->store().record(generatedExam(kBank, 6, 100)),
                  ProgressStore::Outcome::NotStored);
         QCOMPARE(boxes.count(), examFirst ? 1 : 0);
-        QCOMPARE(progressStore().notices().texts().size(), examFirst ? 1 : 0);
+        QCOMPARE(frmMain->study()->store().notices().texts().size(), examFirst ? 1 : 0);
         destroyWindowSet();
         freshProgramStore();
     }

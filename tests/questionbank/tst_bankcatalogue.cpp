@@ -1,6 +1,7 @@
 #include "exam/ExamSession.h"
 #include "exam/PaperLoad.h"
 #include "questionbank/BankCatalogue.h"
+#include "questionbank/QuestionVersion.h"
 #include "questionbank/rtdm.h"
 #include "testutil/AppErrorText.h"
 #include "testutil/FixtureDb.h"
@@ -107,6 +108,70 @@ private slots:
             QCOMPARE(q->answers[static_cast<size_t>(k - 1)], slot.Apantisi[static_cast<size_t>(k)]);
         QCOMPARE(q->key, slot.Sosto);
         QVERIFY(!catalogue.find(11));
+        // One version in the store whether recorded from the exam or looked up here.
+        QCOMPARE(catalogue.contents()->versionHashOf(id), questionVersionHash(questionOf(slot)));
+        QCOMPARE(catalogue.contents()->versionHashOf(11), QString());
+    }
+
+    // The data module's catalogue is the one every study window reads; after
+    // the bank is attached again it shows the bank as it is now, while
+    // contents taken before stay whole for whoever holds them.
+    void detachingTheBankForgetsWhatWasRead()
+    {
+        QTemporaryDir other;
+        const QString error = makeBankFolder(
+            other.path(),
+            FixtureDb::schemaSql() + FixtureDb::questionRow(1, 1, 10, "Νέο κείμενο", "0", 1, 1, 0, 0) +
+                FixtureDb::answerRow(1, 10, 1, "Α", -1) +
+                "CREATE TABLE EPEXIGISEISN (EROTISIAA INTEGER, EPEXIGISI VARCHAR(200) "
+                "CHARACTER SET UTF8);\n"
+                "INSERT INTO EPEXIGISEISN VALUES (10, 'Η πρώτη.');\n"
+                "INSERT INTO EPEXIGISEISN VALUES (10, 'Η δεύτερη, που δεν διαβάζεται.');\n");
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        Tdm dm;
+        dm.connectBank();
+        BankCatalogue& catalogue = dm.catalogue();
+        const std::shared_ptr<const BankContents> before = catalogue.contents();
+        const QString hashBefore = before->versionHashOf(10);
+        QCOMPARE(catalogue.explanationOf(10), QString()); // the small bank has none
+        QCOMPARE(catalogue.flagged("KAT1_A").size(), 2);
+
+        dm.disconnectBank();
+        QVERIFY(QDir::setCurrent(other.path()));
+        dm.connectBank();
+        QDir::setCurrent(m_work.path());
+        QCOMPARE(catalogue.questions().size(), size_t(1));
+        QCOMPARE(catalogue.find(10)->text, QString("Νέο κείμενο"));
+        QVERIFY(catalogue.contents()->versionHashOf(10) != hashBefore);
+        QCOMPARE(catalogue.explanationOf(10), QString("Η πρώτη."));
+        QVERIFY(catalogue.flagged("KAT1_A").isEmpty());
+        QCOMPARE(before->questions().size(), size_t(5));
+        QCOMPARE(before->versionHashOf(10), hashBefore);
+    }
+
+    // Each part of the bank is read once however often it is asked for (a
+    // study window opening after another one reads nothing), and again after
+    // the bank is connected again.
+    void eachPartIsReadOnce()
+    {
+        Tdm dm;
+        dm.connectBank();
+        BankCatalogue& catalogue = dm.catalogue();
+        QCOMPARE(catalogue.bankReads(), 0); // nothing at the connection
+        const auto askForEverything = [&] {
+            QCOMPARE(catalogue.questions().size(), size_t(5));
+            QCOMPARE(catalogue.explanationOf(10), QString());
+            QCOMPARE(catalogue.flagged("ENTRY").size(), 2);
+            QCOMPARE(catalogue.flagged("KAT1_A").size(), 2);
+        };
+        askForEverything();
+        QCOMPARE(catalogue.bankReads(), 4);
+        askForEverything();
+        QCOMPARE(catalogue.bankReads(), 4);
+        dm.connectBank();
+        askForEverything();
+        QCOMPARE(catalogue.bankReads(), 8);
     }
 
     void aBankThatCannotBeReadIsReportedEachTime()

@@ -2,14 +2,17 @@
 #include "questionbank/BankCatalogue.h"
 #include "questionbank/rtdm.h"
 #include "shell/ShellTest.h"
+#include "shell/StoreMessages.h"
 #include "study/PracticeChoice.h"
+#include "study/Study.h"
 #include "testutil/FixtureDb.h"
 #include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/QuestionView.h"
-#include "windows/ProgressRecording.h"
-#include "windows/StudyData.h"
+#include "study/ProgressRecording.h"
+#include "study/StudyData.h"
 #include "windows/unPractice.h"
+#include "windows/unProgress.h"
 #include "windows/unSearch.h"
 
 #include <QCheckBox>
@@ -81,12 +84,15 @@ private:
     QTemporaryDir m_work;
     QString m_previousDir;
     std::unique_ptr<Tdm> m_bank;
+    // The program's store (the working folder's) and the windows' shared model.
+    std::unique_ptr<ProgressStore> m_store;
+    std::unique_ptr<Study> m_studyModel;
     std::unique_ptr<TfrmPractice> m_practice;
     std::unique_ptr<TfrmSearch> m_search;
 
     QVariant scalar(const QString& sql)
     {
-        QSqlQuery q(progressStore().database());
+        QSqlQuery q(m_store->database());
         if (!q.exec(sql) || !q.next())
             return {};
         return q.value(0);
@@ -132,14 +138,18 @@ private slots:
         m_bank = std::make_unique<Tdm>();
         dm = m_bank.get();
         dm->connectBank();
-        m_practice = std::make_unique<TfrmPractice>();
-        m_search = std::make_unique<TfrmSearch>();
+        m_store = std::make_unique<ProgressStore>();
+        m_studyModel = std::make_unique<Study>(*m_store, dm->catalogue());
+        m_practice = std::make_unique<TfrmPractice>(*m_studyModel);
+        m_search = std::make_unique<TfrmSearch>(*m_studyModel);
     }
 
     void cleanupTestCase()
     {
         m_search.reset();
         m_practice.reset();
+        m_studyModel.reset();
+        m_store.reset();
         dm = nullptr;
         m_bank.reset();
         QDir::setCurrent(m_previousDir);
@@ -266,7 +276,7 @@ private slots:
     void bookmarkedQuestionsAndBadConditions()
     {
         for (int id : {566, 570, 571})
-            QVERIFY(progressStore().setBookmark(id, true));
+            QVERIFY(m_store->setBookmark(id, true));
         openPractice();
         choose(0, {1, 2, 3, 4}, 3, 3);
         QTest::mouseClick(m_practice->btnStart, Qt::LeftButton);
@@ -345,15 +355,15 @@ private slots:
         // 566 bookmarked and answered once right and once wrong here, so that
         // the test does not rest on the rounds before it; those may have
         // answered it too: the counts are the store's.
-        QVERIFY(progressStore().setBookmark(566, true));
-        const std::vector<Question> questions = BankCatalogue(*dm).questions();
+        QVERIFY(m_store->setBookmark(566, true));
+        const std::vector<Question> questions = dm->catalogue().questions();
         const auto q566 = std::find_if(questions.begin(), questions.end(),
                                        [](const Question& q) { return q.id == 566; });
         QVERIFY(q566 != questions.end());
         for (const bool right : {true, false}) {
             TErotisi slot = slotOf(*q566);
             slot.Epilogi = right ? slot.Sosto : slot.Sosto % 4 + 1;
-            QCOMPARE(progressStore().recordPractice(
+            QCOMPARE(m_store->recordPractice(
                          practiceRecord(slot, 4, QDateTime::currentDateTimeUtc())),
                      ProgressStore::Outcome::Stored);
         }
@@ -403,7 +413,7 @@ private slots:
         exam.questions.front().confirmed = true;
         exam.questions.front().secondsShown = 20;
         exam.questions.front().timesShown = 1;
-        QCOMPARE(progressStore().record(exam), ProgressStore::Outcome::Stored);
+        QCOMPARE(m_store->record(exam), ProgressStore::Outcome::Stored);
         // Practice rounds before may have drawn 769: then their counts are shown.
         const int practised = scalar("SELECT count(*) FROM practice_answers p JOIN questions q"
                                      " ON q.id = p.question_id WHERE q.bank_id = 769")
@@ -420,12 +430,43 @@ private slots:
         key(m_search.get(), Qt::Key_Escape);
     }
 
+    // The three study windows take the bank from the one catalogue: the first
+    // opening reads it, no later opening of any of them reads it again.
+    void theStudyWindowsReadTheBankOnce()
+    {
+        BankCatalogue& catalogue = dm->catalogue();
+        catalogue.clear();
+        const int before = catalogue.bankReads();
+        const auto openAll = [&] {
+            TfrmProgress progress;
+            progress.load(*m_studyModel);
+            progress.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&progress));
+            QCOMPARE(progress.seenTable->model()->rowCount(), 4); // the bank's chapters
+            progress.close();
+            openPractice();
+            choose(4, {2}, 0, 0); // an exam type's set, read once
+            QVERIFY(m_practice->lstChapters->item(1)->text().endsWith("(25)"));
+            m_practice->hide();
+            m_search->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
+            m_search->edtSearch->setText("566");
+            QVERIFY(m_search->View->Epexigisi->isVisible()); // the explanations, read once
+            m_search->hide();
+        };
+        openAll();
+        // The questions with their answers, the explanations, one exam type's set.
+        QCOMPARE(catalogue.bankReads(), before + 3);
+        openAll();
+        QCOMPARE(catalogue.bankReads(), before + 3);
+    }
+
     // Another copy holds the store: the bookmark stays as clicked, without a
     // message, and is kept beside the store when the run ends.
     void aBookmarkBehindABusyStoreIsKeptAtTheEnd()
     {
-        QVERIFY(progressStore().setBookmark(999, false)); // the store exists
-        const int said = progressStore().notices().texts().size();
+        QVERIFY(m_store->setBookmark(999, false)); // the store exists
+        const int said = m_store->notices().texts().size();
         m_search->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_search.get()));
         m_search->edtSearch->setText("566");
@@ -434,19 +475,20 @@ private slots:
         {
             QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "other");
             name = other.connectionName();
-            other.setDatabaseName(progressStore().path());
+            other.setDatabaseName(m_store->path());
             QVERIFY(other.open());
             QVERIFY(QSqlQuery(other).exec("BEGIN IMMEDIATE"));
             QTest::mouseClick(m_search->chkBookmark, Qt::LeftButton);
             QCOMPARE(m_search->chkBookmark->isChecked(), !was);
-            QCOMPARE(progressStore().pendingCount(), 1);
-            endProgressRecording(false);
+            QCOMPARE(m_store->pendingCount(), 1);
+            endProgressRecording(*m_store, false);
             QVERIFY(QSqlQuery(other).exec("ROLLBACK"));
         }
         QSqlDatabase::removeDatabase(name);
-        QCOMPARE(progressStore().pendingCount(), 0);
-        QCOMPARE(progressStore().notices().texts().size(), said);
-        const QStringList kept = QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
+        QCOMPARE(m_store->pendingCount(), 0);
+        QCOMPARE(m_store->notices().texts().size(), said);
+        const QStringList kept =
+            QDir("Images").entryList({"Proodos-pending-*.json"}, QDir::Files);
         QCOMPARE(kept.size(), 1);
         QFile file("Images/" + kept.first());
         QVERIFY(file.open(QIODevice::ReadOnly));

@@ -1,13 +1,13 @@
 #include "../progress/ClockEndedStore.h"
 #include "../progress/SampleExam.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "progress/StudyRecords.h"
 #include "study/PracticeChoice.h"
 #include "study/Repetition.h"
 #include "testutil/FileFaults.h"
 #include "testutil/FixtureDb.h"
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include <QDir>
 #include <QFile>
@@ -135,7 +135,7 @@ private:
     static QString studyReadings(ProgressStore& store)
     {
         const std::vector<Question> bank = clockEndedBank();
-        const QHash<int, QuestionStudy> study = studyOfBank(bank, store);
+        const QHash<int, QuestionStudy> study = studyOfBank(BankContents(bank), store);
         QStringList counts;
         for (int id : {1, 10, 11, 36, 37, 41, 50, 60}) {
             const QuestionStudy s = study.value(id);

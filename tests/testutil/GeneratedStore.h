@@ -4,7 +4,7 @@
 
 #include "progress/ExamRecord.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 #include "questionbank/BankCatalogue.h"
 
 #include <QSqlDatabase>

@@ -1,4 +1,4 @@
-#include "progress/QuestionVersion.h"
+#include "questionbank/QuestionVersion.h"
 
 #include <QCryptographicHash>
 

@@ -8,8 +8,9 @@ struct TErotisi;
 
 // What the store knows of each question of the bank, by bank id: the store's
 // records of the question's present version (a changed question has none)
-// and its bookmark. Empty where the store cannot be read.
-QHash<int, QuestionStudy> studyOfBank(const std::vector<Question>& bank, ProgressStore& store);
+// and its bookmark, the versions told by the bank's hashes. Empty where the
+// store cannot be read.
+QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, ProgressStore& store);
 
 // The record of an answer given in practice.
 PracticeRecord practiceRecord(const TErotisi& slot, int seconds, const QDateTime& answered);

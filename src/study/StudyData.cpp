@@ -1,19 +1,20 @@
-#include "windows/StudyData.h"
+#include "study/StudyData.h"
 
 #include "exam/Erotiseis.h"
 #include "progress/ProgressStore.h"
-#include "progress/QuestionVersion.h"
 #include "progress/StudyRecords.h"
-#include "windows/ProgressRecording.h"
+#include "study/ProgressRecording.h"
 
-QHash<int, QuestionStudy> studyOfBank(const std::vector<Question>& bank, ProgressStore& store)
+QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, ProgressStore& store)
 {
     QHash<int, QuestionStudy> study;
     const QSqlDatabase db = store.database();
     const QHash<QString, QuestionHistory> histories = readQuestionHistories(db);
     const QSet<int> bookmarks = readBookmarks(db);
-    for (const Question& q : bank) {
-        const auto it = histories.constFind(questionVersionKey(q.id, questionVersionHash(q)));
+    const std::vector<Question>& questions = bank.questions();
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const Question& q = questions[i];
+        const auto it = histories.constFind(questionVersionKey(q.id, bank.versionHash(i)));
         const bool marked = bookmarks.contains(q.id);
         if (it == histories.cend() && !marked)
             continue;
