@@ -38,7 +38,7 @@ void shownAndPainted(benchmark::State& state, QWidget& window)
 void BM_PrintWindowOpenWithPaper(benchmark::State& state)
 {
     for (auto _ : state) {
-        TfrmPrint window(*store, *catalogue, *bank);
+        TfrmPrint window(*store, *catalogue);
         window.show();
         shownAndPainted(state, window);
         state.PauseTiming();
@@ -51,7 +51,7 @@ void BM_PrintWindowOpenWithPaper(benchmark::State& state)
 // Another number typed: the paper drawn and made, laid out, the preview painted.
 void BM_PrintWindowAnotherPaper(benchmark::State& state)
 {
-    TfrmPrint window(*store, *catalogue, *bank);
+    TfrmPrint window(*store, *catalogue);
     window.show();
     QCoreApplication::processEvents();
     int number = 1;
@@ -65,7 +65,7 @@ void BM_PrintWindowAnotherPaper(benchmark::State& state)
 // laid out, every page recorded by the preview.
 void BM_PrintWindowChapterBooklet(benchmark::State& state)
 {
-    TfrmPrint window(*store, *catalogue, *bank);
+    TfrmPrint window(*store, *catalogue);
     window.show();
     QCoreApplication::processEvents();
     window.cmbChapter->setCurrentIndex(0);

@@ -6,8 +6,7 @@
 
 #include <QSet>
 
-BankContents::BankContents(std::vector<Question> questions)
-    : m_questions(std::move(questions))
+BankContents::BankContents(std::vector<Question> questions) : m_questions(std::move(questions))
 {
     m_hashes.reserve(m_questions.size());
     m_indexById.reserve(static_cast<qsizetype>(m_questions.size()));
@@ -41,6 +40,11 @@ std::shared_ptr<const BankContents> BankCatalogue::contents()
 
 QString BankCatalogue::explanationOf(int id)
 {
+    return explanations().value(id);
+}
+
+const QHash<int, QString>& BankCatalogue::explanations()
+{
     if (!m_explanationsRead) {
         ++m_bankReads;
         QHash<int, QString> explanations;
@@ -55,7 +59,7 @@ QString BankCatalogue::explanationOf(int id)
         m_explanations = std::move(explanations);
         m_explanationsRead = true;
     }
-    return m_explanations.value(id);
+    return m_explanations;
 }
 
 const QSet<int>& BankCatalogue::flagged(const QString& column)

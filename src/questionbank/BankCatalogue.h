@@ -64,6 +64,9 @@ public:
     // none or the bank has no table of them. Throws AppError as contents().
     QString explanationOf(int id);
 
+    // Every explanation by question id, as explanationOf() gives them.
+    const QHash<int, QString>& explanations();
+
     // The ids of the questions whose flag column (an exam type's set) is 1.
     // Throws AppError as contents().
     const QSet<int>& flagged(const QString& column);

@@ -356,6 +356,6 @@ void TfrmMain::actSearchExecute()
 
 void TfrmMain::actPrintExecute()
 {
-    TfrmPrint window(m_study->store(), m_study->catalogue(), *dm, this);
+    TfrmPrint window(m_study->store(), m_study->catalogue(), this);
     showModal(&window);
 }

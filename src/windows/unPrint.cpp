@@ -6,7 +6,6 @@
 #include "progress/StudyRecords.h"
 #include "questionbank/AppError.h"
 #include "questionbank/BankCatalogue.h"
-#include "questionbank/BankExplanations.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/rtdm.h"
 #include "study/PracticeChoice.h"
@@ -72,8 +71,8 @@ QString TfrmPrint::proposedFileName(DocumentKind kind, const QDate& date)
         .arg(QString::fromUtf16(names[kind]), date.toString(Qt::ISODate));
 }
 
-TfrmPrint::TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank, QWidget* parent)
-    : TDialog(parent), m_store(store), m_catalogue(catalogue), m_bank(bank)
+TfrmPrint::TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, QWidget* parent)
+    : TDialog(parent), m_store(store), m_catalogue(catalogue)
 {
     setObjectName(QStringLiteral("frmPrint"));
     setWindowTitle(QStringLiteral("Εκτύπωση"));
@@ -194,18 +193,6 @@ void TfrmPrint::showOptions()
     m_options->setRowVisible(chkAnswers, kind == ChapterBooklet || kind == BookmarksBooklet);
 }
 
-const Explanations& TfrmPrint::explanations()
-{
-    if (!m_explanations) {
-        BankExplanations read(m_bank.db, m_bank.SQLTransaction1);
-        Explanations byId;
-        for (const BankExplanations::Row& row : read.rows())
-            byId.insert(int(row.erotisiAA), row.epexigisi);
-        m_explanations = std::move(byId);
-    }
-    return *m_explanations;
-}
-
 PrintDocument TfrmPrint::buildDocument(const QDate& date)
 {
     const std::vector<Question>& bank = m_catalogue.questions();
@@ -224,22 +211,22 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
         const QList<StoredMistake> mistakes = readMistakes(m_store.database(), order);
         if (mistakes.isEmpty())
             throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση."));
-        return mistakesDocument(mistakes, bank, explanations(), order, date);
+        return mistakesDocument(mistakes, bank, m_catalogue.explanations(), order, date);
     }
     case ChapterBooklet: {
         const int chapter = cmbChapter->currentData().toInt();
-        return bookletDocument(chapterQuestions(bank, chapter),
-                               QStringLiteral("Κεφάλαιο %1").arg(kefalaioTitle(chapter)),
-                               chkAnswers->isChecked(),
-                               chkAnswers->isChecked() ? explanations() : Explanations(), date);
+        return bookletDocument(
+            chapterQuestions(bank, chapter),
+            QStringLiteral("Κεφάλαιο %1").arg(kefalaioTitle(chapter)), chkAnswers->isChecked(),
+            chkAnswers->isChecked() ? m_catalogue.explanations() : Explanations(), date);
     }
     case BookmarksBooklet: {
         const auto questions = bookmarkedQuestions(bank, readBookmarks(m_store.database()));
         if (questions.empty())
             throw AppError(QStringLiteral("Δεν έχεις βάλει ακόμη σελιδοδείκτη σε καμία ερώτηση."));
-        return bookletDocument(questions, QStringLiteral("Οι ερωτήσεις με σελιδοδείκτη"),
-                               chkAnswers->isChecked(),
-                               chkAnswers->isChecked() ? explanations() : Explanations(), date);
+        return bookletDocument(
+            questions, QStringLiteral("Οι ερωτήσεις με σελιδοδείκτη"), chkAnswers->isChecked(),
+            chkAnswers->isChecked() ? m_catalogue.explanations() : Explanations(), date);
     }
     default:
         return lastResultDocument(bank, date);

@@ -18,12 +18,11 @@ class QLabel;
 class QPrintPreviewWidget;
 class QPushButton;
 class QSpinBox;
-class Tdm;
 
 // "Εκτύπωση": a choice of document and its options, its pages in a
 // preview, and two ways out, the desktop's print dialog or a PDF file.
-// It reads what it is handed: the store, the catalogue and the bank's
-// connection; the bank's question query is never touched.
+// It reads what it is handed, the store and the catalogue, and never the
+// bank itself: the bank's question query stays as the last exam left it.
 class TfrmPrint : public TDialog
 {
     Q_OBJECT
@@ -38,7 +37,7 @@ public:
         LastResult,
     };
 
-    TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, Tdm& bank, QWidget* parent = nullptr);
+    TfrmPrint(ProgressStore& store, BankCatalogue& catalogue, QWidget* parent = nullptr);
     ~TfrmPrint() override;
 
     QComboBox* cmbDocument = nullptr;
@@ -81,18 +80,15 @@ public slots:
 private:
     void showOptions();
     void paintPreview(QPrinter* printer);
-    const Explanations& explanations();
     PrintDocument buildDocument(const QDate& date);
     PrintProgress progressFor(class QProgressDialog& dialog) const;
 
     ProgressStore& m_store;
     BankCatalogue& m_catalogue;
-    Tdm& m_bank;
     QFormLayout* m_options = nullptr;
     QPrinter m_previewPrinter;
     std::optional<PrintDocument> m_document;
     std::unique_ptr<PageComposition> m_pages;
-    std::optional<Explanations> m_explanations;
     QHash<int, QSet<int>> m_typeSets;
     int m_previewPages = 0;
 };

@@ -5,17 +5,16 @@
 #include "exam/PaperLoad.h"
 #include "exam/ResultFile.h"
 #include "exam/Scoring.h"
+#include "progress/ProgressStore.h"
 #include "questionbank/Kefalaia.h"
 #include "questionbank/PicturePath.h"
-#include "progress/ProgressStore.h"
 #include "questionbank/rtdm.h"
-#include "widgets/AnswerColours.h"
 #include "study/ProgressRecording.h"
+#include "widgets/AnswerColours.h"
 #include "widgets/Controls.h"
 #include "widgets/FitText.h"
 #include "widgets/QuestionPicture.h"
 #include "widgets/ResultGrid.h"
-#include "windows/ProgressRecording.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>

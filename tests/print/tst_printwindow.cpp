@@ -10,8 +10,8 @@
 #include "shell/Startup.h"
 #include "shell/unMain.h"
 #include "study/PracticeChoice.h"
-#include "testutil/FixtureDb.h"
 #include "study/ProgressRecording.h"
+#include "testutil/FixtureDb.h"
 #include "windows/unPrint.h"
 
 #include <QCheckBox>
@@ -110,8 +110,8 @@ private:
             return;
         ResultSheet sheet{resultSheetTitles()};
         const ExamTypeInfo& type = ExamTypes[Kat1Apal];
-        const QList<int> ids =
-            drawPracticePaper(m_catalogue->questions(), examTypeSet(dm->catalogue(), Kat1Apal), Kat1Apal, 5);
+        const QList<int> ids = drawPracticePaper(
+            m_catalogue->questions(), examTypeSet(dm->catalogue(), Kat1Apal), Kat1Apal, 5);
         for (int i = 1; i <= type.erotiseisCount; ++i) {
             const int id = ids[i - 1];
             const int key = 1 + id % 4;
@@ -199,7 +199,7 @@ private slots:
         const auto progress = store(QTest::currentDataTag(), recorded);
         QVERIFY(progress);
         resultFile(recorded);
-        TfrmPrint window(*progress, *m_catalogue, *dm);
+        TfrmPrint window(*progress, *m_catalogue);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.spnNumber->setValue(321);
@@ -234,7 +234,7 @@ private slots:
     void paperNumbers()
     {
         const auto progress = store("numbers", false);
-        TfrmPrint window(*progress, *m_catalogue, *dm);
+        TfrmPrint window(*progress, *m_catalogue);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         choosePaper(window, Kat1Apal, 17);
@@ -293,7 +293,7 @@ private slots:
         QFETCH(QString, status);
         QVERIFY(QDir(m_work.path()).mkpath("out"));
         const auto progress = store("pdf", false);
-        TfrmPrint window(*progress, *m_catalogue, *dm);
+        TfrmPrint window(*progress, *m_catalogue);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         choosePaper(window, Kat1Apal, 808);
@@ -334,7 +334,7 @@ private slots:
         const QString folder = m_work.filePath("cancelled");
         QVERIFY(QDir().mkpath(folder));
         const auto progress = store("cancel", false);
-        TfrmPrint window(*progress, *m_catalogue, *dm);
+        TfrmPrint window(*progress, *m_catalogue);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.cmbDocument->setCurrentIndex(TfrmPrint::ChapterBooklet);
@@ -370,7 +370,7 @@ private slots:
         const int rows = dm->sqlErotiseis.recordCount();
         const auto progress = store("query", false);
         {
-            TfrmPrint window(*progress, *m_catalogue, *dm);
+            TfrmPrint window(*progress, *m_catalogue);
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
             choosePaper(window, Kat1Apal, 99);

@@ -38,21 +38,19 @@ class TestStudyGlue : public QObject
 private slots:
     void examRecord_data()
     {
-        QTest::addColumn<int>("right");   // of the five, the first ones answered right
+        QTest::addColumn<int>("right");    // of the five, the first ones answered right
         QTest::addColumn<int>("answered"); // confirmed before the end
         QTest::addColumn<int>("end");      // how the round ends: ExamEnd
         QTest::addColumn<bool>("passed");
-        QTest::addColumn<int>("recordedEnd"); // ExamRecord::End
+        QTest::addColumn<int>("recordedEnd"); // ExamEnd as recorded
         QTest::addRow("all confirmed, 80 percent passes")
-            << 4 << 5 << int(ExamEnd::LastConfirmation) << true
-            << int(ExamRecord::End::LastConfirmation);
+            << 4 << 5 << int(ExamEnd::LastConfirmation) << true << int(ExamEnd::LastConfirmation);
         QTest::addRow("all confirmed, 60 percent fails")
-            << 3 << 5 << int(ExamEnd::LastConfirmation) << false
-            << int(ExamRecord::End::LastConfirmation);
-        QTest::addRow("broken off") << 2 << 2 << int(ExamEnd::Escape) << false
-                                    << int(ExamRecord::End::Escape);
-        QTest::addRow("the clock ran out") << 5 << 5 << int(ExamEnd::Clock) << true
-                                           << int(ExamRecord::End::Clock);
+            << 3 << 5 << int(ExamEnd::LastConfirmation) << false << int(ExamEnd::LastConfirmation);
+        QTest::addRow("broken off")
+            << 2 << 2 << int(ExamEnd::Escape) << false << int(ExamEnd::Escape);
+        QTest::addRow("the clock ran out")
+            << 5 << 5 << int(ExamEnd::Clock) << true << int(ExamEnd::Clock);
     }
 
     void examRecord()
