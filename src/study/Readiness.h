@@ -1,0 +1,112 @@
+#pragma once
+
+#include "questionbank/Kefalaia.h"
+
+#include <QHash>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+// How likely the candidate is to pass each exam type today: an estimate per
+// question of answering it right, and from those the exact distribution of
+// the score of a paper drawn as the exam draws it. Plain inputs, no store and
+// no bank: ReadinessInputs.h fills them. docs/readiness.md gives the method.
+namespace readiness {
+
+struct Answer
+{
+    double day = 0; // Julian day (UTC) of the answer
+    bool right = false;
+};
+
+// The answers to one version of a question of the bank.
+struct QuestionInput
+{
+    int bankId = 0;
+    int chapter = 0;
+    // False for a version the bank has since changed: its answers still tell
+    // of the chapter, not of the question as it reads now.
+    bool versionCurrent = true;
+    std::vector<Answer> answers;
+};
+
+// The estimate's settings; the defaults are those measured by tools/calibrate.
+struct Method
+{
+    double halfLifeDays = 30;     // an answer this old weighs half
+    double questionStrength = 3;  // answers' worth of the chapter's share in each question
+    double chapterStrength = 6;   // answers' worth of the neutral prior in each chapter
+    double neutral = 0.5;         // before any answer in the chapter
+    double unseenShare = 1.0;     // an unanswered question's share of its chapter's figure
+};
+
+struct Estimate
+{
+    double p = 0;      // probability of answering right today
+    double weight = 0; // the answers' decayed weight
+    int answers = 0;
+};
+
+class Knowledge
+{
+public:
+    // The estimate of the bank's question (its present version); one never
+    // answered gets its chapter's figure for unanswered questions.
+    double p(int bankId, int chapter) const;
+    int answers(int bankId) const;
+
+    QHash<int, Estimate> byId;
+    std::array<double, kKefalaiaCount + 1> chapterShare{}; // decayed share right, shrunk
+    std::array<double, kKefalaiaCount + 1> unseen{};       // estimate of a question never answered
+};
+
+Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double today,
+                            const Method& method = {});
+
+// One block of a paper: draw questions from ids, without replacement, every
+// set of draw ids equally likely.
+struct BlockInput
+{
+    int chapter = 0;
+    int draw = 0;
+    std::vector<int> ids;
+};
+
+struct ExamTypeInput
+{
+    int code = 0;
+    int count = 0; // questions of the paper
+    std::vector<BlockInput> blocks;
+};
+
+// The blocks of exam type code (1 to 4) over the type's set, as the draw
+// makes them: each block takes the set's ids in its chapter's id range.
+ExamTypeInput examTypeInput(int code, const std::vector<int>& setIds);
+
+// P(right = s) for s = 0 to draw, when draw of the probabilities p are taken
+// without replacement, every subset equally likely. Exact: a recurrence over
+// the questions (a random j-subset of the first i holds the i-th with
+// probability j / i).
+std::vector<double> blockScoreDistribution(const std::vector<double>& p, int draw);
+
+// Whether a paper of count questions with right of them is passed, by the
+// exam's rule (the rounded percentage against the pass line).
+bool passes(int right, int count);
+
+struct TypeReadiness
+{
+    int code = 0;
+    int count = 0;
+    QString problem;                // Greek; the figures are empty when set
+    std::vector<double> scores;     // P(right = s), s = 0 to count
+    double passProbability = 0;
+    double expectedRight = 0;
+    int low = 0;                    // 10th percentile of the questions right
+    int high = 0;                   // 90th percentile
+    int answers = 0;                // answers to the present versions of the type's set
+};
+
+TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge);
+
+} // namespace readiness

@@ -1,0 +1,85 @@
+#include "study/ReadinessInputs.h"
+
+#include "progress/QuestionVersion.h"
+#include "questionbank/rtdm.h"
+
+#include <QSet>
+
+std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<BankQuestion>& bank,
+                                                         const AnswerEvents& store)
+{
+    QHash<int, const BankQuestion*> byId;
+    QHash<int, QString> currentHash;
+    for (const BankQuestion& q : bank) {
+        if (!byId.contains(q.erotisiAA))
+            byId.insert(q.erotisiAA, &q);
+    }
+    QHash<int, size_t> inputOfVersion;
+    std::vector<readiness::QuestionInput> inputs;
+    inputs.reserve(size_t(store.versions.size()) + bank.size());
+    QSet<int> answeredCurrent;
+    for (auto it = store.versions.cbegin(); it != store.versions.cend(); ++it) {
+        readiness::QuestionInput in;
+        in.bankId = it->bankId;
+        in.chapter = it->chapter;
+        const BankQuestion* q = byId.value(it->bankId);
+        if (q && !currentHash.contains(q->erotisiAA))
+            currentHash.insert(q->erotisiAA, questionVersionHash(q->erotisi, q->apantiseis, q->sosto));
+        in.versionCurrent = q && currentHash.value(q->erotisiAA) == it->hash;
+        if (in.versionCurrent) {
+            in.chapter = q->kefalaio;
+            answeredCurrent.insert(in.bankId);
+        }
+        inputOfVersion.insert(it.key(), inputs.size());
+        inputs.push_back(std::move(in));
+    }
+    for (const AnswerEvent& e : store.events) {
+        const auto it = inputOfVersion.constFind(e.version);
+        if (it != inputOfVersion.cend())
+            inputs[*it].answers.push_back({e.day, e.right});
+    }
+    for (const BankQuestion& q : bank) {
+        if (answeredCurrent.contains(q.erotisiAA))
+            continue;
+        answeredCurrent.insert(q.erotisiAA);
+        inputs.push_back({q.erotisiAA, q.kefalaio, true, {}});
+    }
+    return inputs;
+}
+
+std::array<std::vector<int>, kExamTypeCount + 1> readExamTypeSets(Tdm& bank)
+{
+    std::array<std::vector<int>, kExamTypeCount + 1> sets;
+    for (int t = 1; t <= kExamTypeCount; ++t) {
+        TSQLQuery query(QStringLiteral("sqlReadinessSet"), bank.db, bank.SQLTransaction1);
+        query.sql = QStringLiteral("SELECT EROTISIAA FROM EROTISEISN WHERE %1=1")
+                        .arg(QLatin1String(ExamTypes[t].setColumn));
+        query.open();
+        const int id = query.fieldIndex(QStringLiteral("EROTISIAA"));
+        const int rows = query.recordCount();
+        for (int row = 0; row < rows; ++row) {
+            query.setCurrentRow(row);
+            sets[size_t(t)].push_back(query.fieldAsInteger(id));
+        }
+    }
+    return sets;
+}
+
+double julianDay(const QDateTime& utc)
+{
+    return double(utc.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
+}
+
+std::array<readiness::TypeReadiness, kExamTypeCount + 1>
+readinessOfTypes(const std::vector<BankQuestion>& bank,
+                 const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                 const AnswerEvents& store, const QDateTime& now, const readiness::Method& method)
+{
+    const readiness::Knowledge knowledge =
+        readiness::estimateKnowledge(readinessQuestions(bank, store), julianDay(now), method);
+    std::array<readiness::TypeReadiness, kExamTypeCount + 1> types;
+    for (int t = 1; t <= kExamTypeCount; ++t)
+        types[size_t(t)] =
+            readiness::typeReadiness(readiness::examTypeInput(t, sets[size_t(t)]), knowledge);
+    return types;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "exam/PaperComposition.h"
+#include "progress/AnswerEvents.h"
+#include "questionbank/BankCatalogue.h"
+#include "study/Readiness.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <vector>
+
+class Tdm;
+
+// Fills the readiness inputs from the bank's catalogue and the store's answers.
+
+// Per question version answered: its answers, marked current when the bank's
+// question of that id reads the same today (the same version hash); every
+// question of the bank never answered gets an input without answers.
+std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<BankQuestion>& bank,
+                                                         const AnswerEvents& store);
+
+// The ids of each exam type's question set (index 1 to 4), read from the bank
+// through a statement of its own; the data module's queries are not touched.
+// Throws AppError when the bank cannot be read.
+std::array<std::vector<int>, kExamTypeCount + 1> readExamTypeSets(Tdm& bank);
+
+// Julian day of a UTC time, as the store's julianday() gives it.
+double julianDay(const QDateTime& utc);
+
+// Every exam type's figures from the inputs above.
+std::array<readiness::TypeReadiness, kExamTypeCount + 1>
+readinessOfTypes(const std::vector<BankQuestion>& bank,
+                 const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                 const AnswerEvents& store, const QDateTime& now,
+                 const readiness::Method& method = {});
