@@ -50,3 +50,6 @@ echo "== 8: study windows: the next practice question, a search keystroke over 1
 echo "== 9: the progress window on a store of 1,000 exams"
 "$BUILD/bench/bench_progress_window" "${agg[@]}" \
   --benchmark_out="$OUT/progress-window.json" --benchmark_out_format=json
+echo "== 10: readiness: the four exam types' pass probabilities over a store of 1,000 exams"
+"$BUILD/bench/bench_readiness" "${agg[@]}" \
+  --benchmark_out="$OUT/readiness.json" --benchmark_out_format=json

@@ -23,58 +23,158 @@ int Knowledge::answers(int bankId) const
     return it == byId.cend() ? 0 : it->answers;
 }
 
+namespace {
+
+double logit(double p)
+{
+    return std::log(p / (1 - p));
+}
+
+// p moved by x on the log-odds scale; certain answers stay certain.
+double shifted(double p, double x)
+{
+    if (p <= 0 || p >= 1 || x == 0)
+        return p;
+    return 1 / (1 + std::exp(-(logit(p) + x)));
+}
+
+// Sums of answers, each weighted by its decay up to today: on an earlier
+// day the sums are these times one factor, so that no answer is visited
+// twice.
+struct Running
+{
+    double right = 0;
+    double weight = 0;
+
+    Running scaled(double factor) const { return {right * factor, weight * factor}; }
+};
+
+size_t chapterIndex(int chapter)
+{
+    return chapter >= 1 && chapter <= kKefalaiaCount ? size_t(chapter) : 0;
+}
+
+} // namespace
+
 Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double today,
                             const Method& method)
 {
     const double decay = std::log(2.0) / std::max(method.halfLifeDays, 1e-9);
-    const auto weightOf = [&](double day) {
-        // An answer dated after today (a clock set back) weighs as today's.
-        return std::exp(-decay * std::max(today - day, 0.0));
-    };
-    struct Sum
+    // Every answer in time order, replayed: before each, the estimate the
+    // method would have made then, so that the method can see how far its
+    // forecasts fell short of the answers that followed.
+    struct Event
     {
-        double right = 0;
-        double weight = 0;
+        double day;
+        int question;
+        bool right;
     };
-    std::array<Sum, kKefalaiaCount + 1> chapters{};
-    QHash<int, std::pair<Sum, int>> current;
-    for (const QuestionInput& q : questions) {
-        Sum s;
-        for (const Answer& a : q.answers) {
-            const double w = weightOf(a.day);
-            s.weight += w;
-            s.right += a.right ? w : 0;
+    std::vector<Event> events;
+    size_t answers = 0;
+    for (const QuestionInput& q : questions)
+        answers += q.answers.size();
+    events.reserve(answers);
+    for (size_t i = 0; i < questions.size(); ++i) {
+        for (const Answer& a : questions[i].answers)
+            events.push_back({std::min(a.day, today), int(i), a.right});
+    }
+    std::sort(events.begin(), events.end(),
+              [](const Event& a, const Event& b) { return a.day < b.day; });
+    std::array<Running, kKefalaiaCount + 1> chapters{};
+    std::vector<Running> own(questions.size());
+    const auto chapterShare = [&](const Running& c) {
+        return (c.right + method.chapterStrength * method.neutral) /
+               (c.weight + method.chapterStrength);
+    };
+    const auto estimate = [&](const Running& q, double share) {
+        if (q.weight <= 0)
+            return method.neutral + method.unseenShare * (share - method.neutral);
+        return (q.right + method.questionStrength * share) / (q.weight + method.questionStrength);
+    };
+    const double correctionDecay =
+        std::log(2.0) / std::max(method.correctionHalfLifeDays, 1e-9);
+    // The shortfalls (outcome - forecast) against their age, weighted by
+    // their decay: sums for a straight line, so that a shortfall growing
+    // with time (learning) or turning (forgetting) is followed to today.
+    double counted = 0; // sum of weights
+    double sumAge = 0;
+    double sumAge2 = 0;
+    double missed = 0;  // of shortfalls
+    double missedAge = 0;
+    double slope = 0; // of p(1 - p): the log-odds' effect on p
+    // The answers of one exam share its end: each is forecast from what came
+    // before the exam, none from another answer of the same paper.
+    for (size_t first = 0; first < events.size();) {
+        size_t last = first;
+        while (last < events.size() && events[last].day == events[first].day)
+            ++last;
+        const double age = today - events[first].day;
+        const double w = std::exp(-correctionDecay * age);
+        const double weightThen = std::exp(-decay * age); // of an answer of that day, today
+        for (size_t i = first; i < last; ++i) {
+            const Event& e = events[i];
+            const Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
+            const Running& q = own[size_t(e.question)];
+            const double forecast = estimate(q.scaled(1 / weightThen),
+                                             chapterShare(ch.scaled(1 / weightThen)));
+            const double shortfall = (e.right ? 1.0 : 0.0) - forecast;
+            counted += w;
+            sumAge += w * age;
+            sumAge2 += w * age * age;
+            missed += w * shortfall;
+            missedAge += w * shortfall * age;
+            slope += w * forecast * (1 - forecast);
         }
-        const size_t c = q.chapter >= 1 && q.chapter <= kKefalaiaCount ? size_t(q.chapter) : 0;
-        chapters[c].right += s.right;
-        chapters[c].weight += s.weight;
-        if (q.versionCurrent && !q.answers.empty()) {
-            auto& entry = current[q.bankId];
-            entry.first.right += s.right;
-            entry.first.weight += s.weight;
-            entry.second += int(q.answers.size());
+        for (size_t i = first; i < last; ++i) {
+            const Event& e = events[i];
+            Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
+            Running& q = own[size_t(e.question)];
+            ch.right += e.right ? weightThen : 0;
+            ch.weight += weightThen;
+            q.right += e.right ? weightThen : 0;
+            q.weight += weightThen;
         }
+        first = last;
     }
     Knowledge k;
-    for (size_t c = 0; c < chapters.size(); ++c) {
-        k.chapterShare[c] = (chapters[c].right + method.chapterStrength * method.neutral) /
-                            (chapters[c].weight + method.chapterStrength);
-        // The questions the candidate met are the ones learnt; one never met
-        // is known less, by a share measured, towards the neutral prior.
-        k.unseen[c] = method.neutral +
-                      method.unseenShare * (k.chapterShare[c] - method.neutral);
+    k.spread = method.spread;
+    if (method.correctionStrength > 0 && slope > 0) {
+        // The line's value at age 0; its slope is held back where the ages
+        // are few or close together, as if their spread had trendDamping
+        // square days more.
+        const double spreadOfAges = counted * sumAge2 - sumAge * sumAge;
+        const double trend =
+            method.trend
+                ? (counted * missedAge - sumAge * missed) /
+                      (spreadOfAges + method.trendDamping * counted * counted)
+                : 0.0;
+        const double today0 = (missed - trend * sumAge) / (counted + method.correctionStrength);
+        k.correction = today0 / (slope / counted);
     }
-    for (const QuestionInput& q : questions) {
-        if (!q.versionCurrent || q.answers.empty() || k.byId.contains(q.bankId))
+    for (size_t c = 0; c < chapters.size(); ++c) {
+        k.chapterShare[c] = chapterShare(chapters[c]);
+        // A chapter without answers keeps the neutral prior as it is.
+        k.unseen[c] = chapters[c].weight > 0
+                          ? shifted(estimate(Running{}, k.chapterShare[c]), k.correction)
+                          : method.neutral;
+    }
+    // Two inputs of one current question (which the adapter does not make)
+    // add up.
+    QHash<int, std::pair<Running, size_t>> current;
+    for (size_t i = 0; i < questions.size(); ++i) {
+        const QuestionInput& q = questions[i];
+        if (!q.versionCurrent || q.answers.empty())
             continue;
-        const auto& [s, n] = current.value(q.bankId);
-        const size_t c = q.chapter >= 1 && q.chapter <= kKefalaiaCount ? size_t(q.chapter) : 0;
-        Estimate e;
-        e.p = (s.right + method.questionStrength * k.chapterShare[c]) /
-              (s.weight + method.questionStrength);
-        e.weight = s.weight;
-        e.answers = n;
-        k.byId.insert(q.bankId, e);
+        auto& [sum, chapter] = current[q.bankId];
+        sum.right += own[i].right;
+        sum.weight += own[i].weight;
+        chapter = chapterIndex(q.chapter);
+        k.byId[q.bankId].answers += int(q.answers.size());
+    }
+    for (auto it = current.cbegin(); it != current.cend(); ++it) {
+        Estimate& e = k.byId[it.key()];
+        e.weight = it->first.weight;
+        e.p = shifted(estimate(it->first, k.chapterShare[it->second]), k.correction);
     }
     return k;
 }
@@ -138,7 +238,7 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
     TypeReadiness r;
     r.code = type.code;
     r.count = type.count;
-    std::vector<double> total{1.0};
+    std::vector<std::vector<double>> blockP;
     for (const BlockInput& block : type.blocks) {
         if (int(block.ids.size()) < block.draw) {
             r.problem = QStringLiteral("Η τράπεζα ερωτήσεων δεν έχει αρκετές ερωτήσεις στο "
@@ -147,7 +247,7 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
                             .arg(kefalaioTitle(block.chapter))
                             .arg(block.draw)
                             .arg(block.ids.size());
-            r.scores.clear();
+            r.answers = 0;
             return r;
         }
         std::vector<double> p;
@@ -156,12 +256,42 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
             p.push_back(knowledge.p(id, block.chapter));
             r.answers += knowledge.answers(id);
         }
-        const std::vector<double> part = blockScoreDistribution(p, block.draw);
-        std::vector<double> sum(total.size() + part.size() - 1, 0.0);
-        for (size_t a = 0; a < total.size(); ++a)
-            for (size_t b = 0; b < part.size(); ++b)
-                sum[a + b] += total[a] * part[b];
-        total = std::move(sum);
+        blockP.push_back(std::move(p));
+    }
+    // The paper's distribution with every estimate moved by shift on the
+    // log-odds scale: the blocks' distributions convolved.
+    const auto paper = [&](double shift) {
+        std::vector<double> total{1.0};
+        for (size_t b = 0; b < blockP.size(); ++b) {
+            std::vector<double> p = blockP[b];
+            for (double& pi : p)
+                pi = shifted(pi, shift);
+            const std::vector<double> part = blockScoreDistribution(p, type.blocks[b].draw);
+            std::vector<double> sum(total.size() + part.size() - 1, 0.0);
+            for (size_t i = 0; i < total.size(); ++i)
+                for (size_t j = 0; j < part.size(); ++j)
+                    sum[i + j] += total[i] * part[j];
+            total = std::move(sum);
+        }
+        return total;
+    };
+    std::vector<double> total;
+    if (knowledge.spread <= 0) {
+        total = paper(0);
+    } else {
+        // The estimate's own error, normal on the log-odds scale, averaged
+        // over by five-point Gauss-Hermite quadrature.
+        static constexpr double nodes[] = {-2.0201828704560856, -0.9585724646138185, 0.0,
+                                           0.9585724646138185, 2.0201828704560856};
+        static constexpr double weights[] = {0.011257411327720691, 0.22207592200561265,
+                                             0.5333333333333333, 0.22207592200561265,
+                                             0.011257411327720691};
+        for (size_t i = 0; i < std::size(nodes); ++i) {
+            const std::vector<double> part = paper(knowledge.spread * std::sqrt(2.0) * nodes[i]);
+            total.resize(part.size(), 0.0);
+            for (size_t sc = 0; sc < part.size(); ++sc)
+                total[sc] += weights[i] * part[sc];
+        }
     }
     if (int(total.size()) != r.count + 1) {
         r.problem = QStringLiteral("Ο τύπος εξέτασης %1 δεν είναι γνωστός.").arg(type.code);

@@ -39,6 +39,14 @@ struct Method
     double chapterStrength = 6;   // answers' worth of the neutral prior in each chapter
     double neutral = 0.5;         // before any answer in the chapter
     double unseenShare = 1.0;     // an unanswered question's share of its chapter's figure
+    // Answers' worth of "no correction" in the self-correction (0: none made).
+    double correctionStrength = 20;
+    double correctionHalfLifeDays = 20; // a shortfall this old weighs half in it
+    bool trend = true; // the shortfall followed to today along its line
+    double trendDamping = 10; // square days added to the spread of the shortfalls' ages
+    // Spread, on the log-odds scale, of the whole estimate's own error,
+    // which the pass probability allows for.
+    double spread = 0.3;
 };
 
 struct Estimate
@@ -59,6 +67,8 @@ public:
     QHash<int, Estimate> byId;
     std::array<double, kKefalaiaCount + 1> chapterShare{}; // decayed share right, shrunk
     std::array<double, kKefalaiaCount + 1> unseen{};       // estimate of a question never answered
+    double correction = 0; // log-odds added to every estimate, measured on the answers
+    double spread = 0;     // as Method::spread
 };
 
 Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double today,

@@ -33,10 +33,23 @@ std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<BankQ
         inputOfVersion.insert(it.key(), inputs.size());
         inputs.push_back(std::move(in));
     }
+    // Counted first, so that each list is made once at its size.
+    std::vector<size_t> counts(inputs.size(), 0);
+    std::vector<size_t> inputOfEvent;
+    inputOfEvent.reserve(store.events.size());
     for (const AnswerEvent& e : store.events) {
         const auto it = inputOfVersion.constFind(e.version);
+        inputOfEvent.push_back(it == inputOfVersion.cend() ? inputs.size() : *it);
         if (it != inputOfVersion.cend())
-            inputs[*it].answers.push_back({e.day, e.right});
+            ++counts[*it];
+    }
+    for (size_t i = 0; i < inputs.size(); ++i)
+        inputs[i].answers.reserve(counts[i]);
+    for (size_t k = 0; k < store.events.size(); ++k) {
+        const AnswerEvent& e = store.events[k];
+        const size_t at = inputOfEvent[k];
+        if (at < inputs.size())
+            inputs[at].answers.push_back({e.day, e.right});
     }
     for (const BankQuestion& q : bank) {
         if (answeredCurrent.contains(q.erotisiAA))

@@ -430,8 +430,8 @@ private slots:
         QVERIFY(!events.problem.isEmpty());
     }
 
-    // The reading of a thousand exams' answers goes through the covering
-    // index and the exams' key, with no sort.
+    // The reading of the exams' answers goes through the covering index in
+    // its order, with no sort.
     void readingUsesIndexes()
     {
         QCOMPARE(generateStore(storePath(), generatedBank(400), 30, 100), QString());
@@ -441,9 +441,7 @@ private slots:
         while (q.next())
             steps << q.value(3).toString();
         const QString plan = steps.join(" | ");
-        QVERIFY2(plan.contains("COVERING INDEX answers_by_question_figures"), qPrintable(plan));
-        QVERIFY2(plan.contains("SEARCH e USING INTEGER PRIMARY KEY"), qPrintable(plan));
-        QVERIFY2(!plan.contains("TEMP B-TREE"), qPrintable(plan));
+        QCOMPARE(plan, QString("SCAN answers USING COVERING INDEX answers_by_question_figures"));
     }
 
     // The sets read from a real bank, through a statement of their own.
