@@ -78,8 +78,38 @@ Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double 
         for (const Answer& a : questions[i].answers)
             events.push_back({std::min(a.day, today), int(i), a.right});
     }
-    std::sort(events.begin(), events.end(),
-              [](const Event& a, const Event& b) { return a.day < b.day; });
+    // In order of day: the answers share few days (an exam's end, a practice
+    // answer's second), so the days are sorted and the answers placed by them.
+    {
+        QHash<double, int> dayIndex;
+        std::vector<double> days;
+        std::vector<int> ofEvent(events.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            auto it = dayIndex.constFind(events[i].day);
+            if (it == dayIndex.cend()) {
+                it = dayIndex.insert(events[i].day, int(days.size()));
+                days.push_back(events[i].day);
+            }
+            ofEvent[i] = *it;
+        }
+        std::vector<int> rank(days.size());
+        std::vector<int> order(days.size());
+        for (size_t d = 0; d < days.size(); ++d)
+            order[d] = int(d);
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return days[size_t(a)] < days[size_t(b)]; });
+        std::vector<size_t> start(days.size() + 1, 0);
+        for (size_t r = 0; r < order.size(); ++r)
+            rank[size_t(order[r])] = int(r);
+        for (int d : ofEvent)
+            ++start[size_t(rank[size_t(d)]) + 1];
+        for (size_t r = 1; r < start.size(); ++r)
+            start[r] += start[r - 1];
+        std::vector<Event> sorted(events.size());
+        for (size_t i = 0; i < events.size(); ++i)
+            sorted[start[size_t(rank[size_t(ofEvent[i])])]++] = events[i];
+        events = std::move(sorted);
+    }
     std::array<Running, kKefalaiaCount + 1> chapters{};
     std::vector<Running> own(questions.size());
     const auto chapterShare = [&](const Running& c) {

@@ -350,6 +350,59 @@ private slots:
         QCOMPARE(k.answers(1), 40);
     }
 
+    void selfCorrection_data()
+    {
+        // The share right on day 0 and on day 60 of the answers, linear between.
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("last");
+        QTest::addColumn<int>("sign"); // of the correction: 1 up, -1 down, 0 about none
+        QTest::addRow("learning") << 0.4 << 0.9 << 1;
+        QTest::addRow("forgetting") << 0.9 << 0.5 << -1;
+        QTest::addRow("steady") << 0.7 << 0.7 << 0;
+    }
+
+    // Answers getting better (or worse) than the estimate follows move every
+    // estimate up (or down); steady answers move it little.
+    void selfCorrection()
+    {
+        QFETCH(double, first);
+        QFETCH(double, last);
+        QFETCH(int, sign);
+        const double today = julianDay(utc(2026, 12, 1));
+        std::vector<QuestionInput> in;
+        for (int id = 1; id <= 300; ++id)
+            in.push_back({id, 1, true, {}});
+        // Each day ten answers to questions in turn; right as the share says,
+        // spread evenly (no chance in it).
+        double owed = 0;
+        int next = 0;
+        for (int day = 0; day <= 60; ++day) {
+            const double share = first + (last - first) * day / 60.0;
+            for (int k = 0; k < 10; ++k) {
+                owed += share;
+                const bool right = owed >= 1;
+                if (right)
+                    owed -= 1;
+                in[size_t(next++ % 300)].answers.push_back({today - 60 + day, right});
+            }
+        }
+        const Knowledge k = estimateKnowledge(in, today);
+        Method none;
+        none.correctionStrength = 0;
+        const Knowledge plain = estimateKnowledge(in, today, none);
+        QCOMPARE(plain.correction, 0.0);
+        const QString figures = QString("correction %1, question 1: %2 against %3 uncorrected")
+                                    .arg(k.correction)
+                                    .arg(k.p(1, 1))
+                                    .arg(plain.p(1, 1));
+        if (sign > 0)
+            QVERIFY2(k.correction > 0.1 && k.p(1, 1) > plain.p(1, 1), qPrintable(figures));
+        else if (sign < 0)
+            QVERIFY2(k.correction < -0.1 && k.p(1, 1) < plain.p(1, 1), qPrintable(figures));
+        else
+            QVERIFY2(std::abs(k.correction) < 0.1, qPrintable(figures));
+    }
+
     // Through a real store: unanswered counts as not right, not reached and an
     // Escape exam's unanswered questions count nowhere, practice counts, and a
     // question the bank has changed since counts as new.
