@@ -12,6 +12,7 @@
 #include "windows/unAbout.h"
 #include "windows/unPractice.h"
 #include "windows/unProgress.h"
+#include "windows/unReadiness.h"
 #include "windows/unResults.h"
 #include "windows/unSearch.h"
 #include "windows/unTest.h"
@@ -130,6 +131,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    actReadiness = studyAction(
+        "actReadiness", QStringLiteral("Ετοιμότητα…"),
+        QStringLiteral("Πόσο πιθανό είναι να περάσεις σήμερα και τι να μελετήσεις."),
+        &TfrmMain::actReadinessExecute);
     actProgress = studyAction(
         "actProgress", QStringLiteral("Η πρόοδός μου…"),
         QStringLiteral("Η πορεία σου στα Τεστ: ποσοστά, κεφάλαια, συχνά λάθη και χρόνος."),
@@ -335,6 +340,21 @@ void TfrmMain::ShowProgressExecute()
     }
     TfrmProgress window(this);
     window.load(progressStore(), std::move(bank));
+    showModal(&window);
+}
+
+void TfrmMain::actReadinessExecute()
+{
+    if (!m_catalogue)
+        m_catalogue = std::make_unique<BankCatalogue>(*dm);
+    TfrmReadiness window({progressStore(), *m_catalogue, *dm}, this);
+    window.setPractise([this](const QList<int>& ids) {
+        if (!frmPractice)
+            frmPractice = new TfrmPractice(this);
+        frmPractice->startOn(ids);
+        showModal(frmPractice);
+    });
+    window.load();
     showModal(&window);
 }
 

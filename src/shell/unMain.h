@@ -32,8 +32,9 @@ public:
     QAction* ShowAbout = nullptr;
     QAction* ExitApp = nullptr;
 
-    // The menu "Μελέτη": progress, practice and search, beside the exam.
+    // The menu "Μελέτη": readiness, progress, practice and search, beside the exam.
     QMenu* mnuMelet = nullptr;
+    QAction* actReadiness = nullptr;
     QAction* actProgress = nullptr;
     QAction* actPractice = nullptr;
     QAction* actSearch = nullptr;
@@ -69,6 +70,7 @@ public slots:
     void actPracticeExecute();
     void actSearchExecute();
     void ShowProgressExecute();
+    void actReadinessExecute();
 
 protected:
     bool event(QEvent* event) override;

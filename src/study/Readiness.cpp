@@ -351,4 +351,68 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
     return r;
 }
 
+namespace {
+
+// The knowledge with the given questions known for sure.
+Knowledge knowing(const Knowledge& knowledge, const std::vector<int>& ids)
+{
+    Knowledge k = knowledge;
+    for (int id : ids)
+        k.byId[id].p = 1.0;
+    return k;
+}
+
+void byGain(std::vector<Gain>& gains)
+{
+    std::stable_sort(gains.begin(), gains.end(),
+                     [](const Gain& a, const Gain& b) { return a.gain > b.gain; });
+}
+
+} // namespace
+
+std::vector<Gain> chapterGains(const ExamTypeInput& type, const Knowledge& knowledge)
+{
+    std::vector<Gain> gains;
+    const TypeReadiness now = typeReadiness(type, knowledge);
+    if (!now.problem.isEmpty())
+        return gains;
+    for (const BlockInput& block : type.blocks) {
+        Gain g;
+        g.chapter = block.chapter;
+        for (int id : block.ids)
+            g.p += knowledge.p(id, block.chapter);
+        g.p = block.ids.empty() ? 0 : g.p / double(block.ids.size());
+        g.gain = typeReadiness(type, knowing(knowledge, block.ids)).passProbability -
+                 now.passProbability;
+        gains.push_back(g);
+    }
+    byGain(gains);
+    return gains;
+}
+
+std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& knowledge, int limit,
+                                int candidates)
+{
+    std::vector<Gain> gains;
+    const TypeReadiness now = typeReadiness(type, knowledge);
+    if (!now.problem.isEmpty() || limit <= 0)
+        return gains;
+    for (const BlockInput& block : type.blocks) {
+        const double share = block.ids.empty() ? 0 : double(block.draw) / double(block.ids.size());
+        for (int id : block.ids) {
+            const double p = knowledge.p(id, block.chapter);
+            if (p < 1)
+                gains.push_back({id, block.chapter, p, share * (1 - p)});
+        }
+    }
+    byGain(gains);
+    gains.resize(std::min(gains.size(), size_t(std::max(candidates, limit))));
+    for (Gain& g : gains)
+        g.gain = typeReadiness(type, knowing(knowledge, {g.bankId})).passProbability -
+                 now.passProbability;
+    byGain(gains);
+    gains.resize(std::min(gains.size(), size_t(limit)));
+    return gains;
+}
+
 } // namespace readiness

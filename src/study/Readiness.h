@@ -104,6 +104,10 @@ std::vector<double> blockScoreDistribution(const std::vector<double>& p, int dra
 // exam's rule (the rounded percentage against the pass line).
 bool passes(int right, int count);
 
+// Below this many answers to a type's set the measured calibration misses
+// its goal (BENCHMARKS.md), so no figure is given for the type.
+inline constexpr int kMinimumAnswers = 500;
+
 struct TypeReadiness
 {
     int code = 0;
@@ -118,5 +122,26 @@ struct TypeReadiness
 };
 
 TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge);
+
+// What the pass probability would gain if the candidate knew a question (its
+// estimate 1) or a whole block's chapter.
+struct Gain
+{
+    int bankId = 0; // 0 for a chapter
+    int chapter = 0;
+    double p = 0;    // the estimate now (a chapter: its questions' mean)
+    double gain = 0; // pass probability then less now
+};
+
+// The chapters of the type's blocks, largest gain first.
+std::vector<Gain> chapterGains(const ExamTypeInput& type, const Knowledge& knowledge);
+
+// Up to limit questions of the type's set, largest gain first, each gain
+// computed by typeReadiness. Only the candidates questions with the largest
+// first-order gain (the block's draw share times 1 - p: the chance the
+// question is on the paper and answered wrong) are computed; the rest can
+// only gain less, up to the without-replacement effect within a block.
+std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& knowledge,
+                                int limit = 20, int candidates = 40);
 
 } // namespace readiness

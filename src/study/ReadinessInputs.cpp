@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <set>
+
 std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<BankQuestion>& bank,
                                                          const AnswerEvents& store)
 {
@@ -95,4 +98,53 @@ readinessOfTypes(const std::vector<BankQuestion>& bank,
         types[size_t(t)] =
             readiness::typeReadiness(readiness::examTypeInput(t, sets[size_t(t)]), knowledge);
     return types;
+}
+
+std::vector<DayReadiness> readinessHistory(const std::vector<BankQuestion>& bank,
+                                           const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                                           const AnswerEvents& store, const QDateTime& now,
+                                           const QTimeZone& zone, int days,
+                                           const readiness::Method& method)
+{
+    std::vector<DayReadiness> history;
+    const QDate today = now.toTimeZone(zone).date();
+    const QDate first = today.addDays(1 - std::max(days, 1));
+    // The answers share few instants, so each is turned into a local date once.
+    QSet<double> instants;
+    for (const AnswerEvent& e : store.events)
+        instants.insert(e.day);
+    std::set<QDate> dates;
+    for (double day : instants) {
+        const QDate date =
+            QDateTime::fromMSecsSinceEpoch(qint64((day - 2440587.5) * 86400000.0), QTimeZone::utc())
+                .toTimeZone(zone)
+                .date();
+        if (date >= first && date <= today)
+            dates.insert(date);
+    }
+    if (dates.empty())
+        return history;
+    const std::vector<readiness::QuestionInput> all = readinessQuestions(bank, store);
+    std::array<readiness::ExamTypeInput, kExamTypeCount + 1> types;
+    for (int t = 1; t <= kExamTypeCount; ++t)
+        types[size_t(t)] = readiness::examTypeInput(t, sets[size_t(t)]);
+    std::vector<readiness::QuestionInput> byThen = all;
+    for (const QDate& date : dates) {
+        const QDateTime end = std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now);
+        const double endDay = julianDay(end);
+        for (size_t i = 0; i < all.size(); ++i) {
+            byThen[i].answers.clear();
+            for (const readiness::Answer& a : all[i].answers) {
+                if (a.day <= endDay)
+                    byThen[i].answers.push_back(a);
+            }
+        }
+        const readiness::Knowledge knowledge = readiness::estimateKnowledge(byThen, endDay, method);
+        DayReadiness d;
+        d.date = date;
+        for (int t = 1; t <= kExamTypeCount; ++t)
+            d.types[size_t(t)] = readiness::typeReadiness(types[size_t(t)], knowledge);
+        history.push_back(std::move(d));
+    }
+    return history;
 }

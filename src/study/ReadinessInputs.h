@@ -6,6 +6,7 @@
 #include "study/Readiness.h"
 
 #include <QDateTime>
+#include <QTimeZone>
 
 #include <array>
 #include <vector>
@@ -34,3 +35,19 @@ readinessOfTypes(const std::vector<BankQuestion>& bank,
                  const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
                  const AnswerEvents& store, const QDateTime& now,
                  const readiness::Method& method = {});
+
+// Each type's figure as it stood at the end of a local day with answers.
+struct DayReadiness
+{
+    QDate date;
+    std::array<readiness::TypeReadiness, kExamTypeCount + 1> types;
+};
+
+// The days with answers among the last days local days up to now's, oldest
+// first, each type's figure made from the answers given by that day's end
+// (now, for today).
+std::vector<DayReadiness> readinessHistory(const std::vector<BankQuestion>& bank,
+                                           const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                                           const AnswerEvents& store, const QDateTime& now,
+                                           const QTimeZone& zone, int days = 90,
+                                           const readiness::Method& method = {});

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmPractice* frmPractice = nullptr;
 
 namespace {
@@ -233,6 +235,8 @@ void TfrmPractice::FormShow()
     // The keyboard reaches every chapter from the first (Space checks, arrows move).
     lstChapters->setCurrentRow(0);
     cmbSource->setFocus();
+    if (!m_startOn.isEmpty())
+        startRound(std::exchange(m_startOn, {}));
 }
 
 std::vector<const BankQuestion*> TfrmPractice::pool()
