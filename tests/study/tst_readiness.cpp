@@ -266,6 +266,71 @@ private slots:
         }
     }
 
+    // The questions that raise the figure most: the same as the exact gain of
+    // every question of the set, though only the first-order candidates are
+    // computed; questions known for sure are never listed.
+    void gainsMatchEveryQuestionsExactGain_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::addColumn<double>("spread");
+        QTest::addRow("two blocks, near the line") << int(Kat1Apal) << 0.6 << 0.98 << 0.3;
+        QTest::addRow("two blocks, no spread") << int(Kat1Apal) << 0.5 << 0.95 << 0.0;
+        QTest::addRow("three blocks, strong") << int(EntryApal) << 0.75 << 1.0 << 0.3;
+    }
+
+    void gainsMatchEveryQuestionsExactGain()
+    {
+        QFETCH(int, type);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, spread);
+        const ExamTypeInput input = examTypeInput(type, everyId());
+        std::mt19937 generator(7);
+        std::uniform_real_distribution<double> uniform(low, high);
+        Knowledge knowledge = uniformKnowledge(0.5);
+        knowledge.spread = spread;
+        for (int id = 1; id < 840; ++id)
+            knowledge.byId.insert(id, Estimate{id % 9 ? uniform(generator) : 1.0, 1, 1});
+        const double now = typeReadiness(input, knowledge).passProbability;
+        QVERIFY(now > 0.001 && now < 0.999);
+        std::vector<Gain> every;
+        for (const BlockInput& block : input.blocks) {
+            for (int id : block.ids) {
+                Knowledge k = knowledge;
+                k.byId[id].p = 1;
+                every.push_back({id, block.chapter, knowledge.byId[id].p,
+                                 typeReadiness(input, k).passProbability - now});
+            }
+        }
+        std::stable_sort(every.begin(), every.end(),
+                         [](const Gain& a, const Gain& b) { return a.gain > b.gain; });
+        const std::vector<Gain> listed = questionGains(input, knowledge, 20);
+        QCOMPARE(int(listed.size()), 20);
+        for (size_t i = 0; i < listed.size(); ++i) {
+            QVERIFY2(listed[i].bankId % 9 != 0, "a question known for sure is listed");
+            // The same gains in the same order (ties may swap questions).
+            QVERIFY2(std::abs(listed[i].gain - every[i].gain) < 1e-12,
+                     qPrintable(QString("place %1: %2 (%3) against %4 (%5)")
+                                    .arg(i)
+                                    .arg(listed[i].bankId)
+                                    .arg(listed[i].gain)
+                                    .arg(every[i].bankId)
+                                    .arg(every[i].gain)));
+            QVERIFY(listed[i].gain > 0);
+        }
+        // A chapter known whole gains at least what its best question does.
+        const std::vector<Gain> chapters = chapterGains(input, knowledge);
+        QCOMPARE(chapters.size(), input.blocks.size());
+        for (const Gain& c : chapters) {
+            for (const Gain& q : every)
+                if (q.chapter == c.chapter)
+                    QVERIFY(c.gain >= q.gain - 1e-12);
+        }
+        QVERIFY(chapters.front().gain >= chapters.back().gain);
+    }
+
     // A bank whose type's block has fewer questions than it draws gives a
     // Greek sentence and no figures.
     void bankTooSmall()
