@@ -53,3 +53,6 @@ echo "== 9: the progress window on a store of 1,000 exams"
 echo "== 10: readiness: the four exam types' pass probabilities over a store of 1,000 exams"
 "$BUILD/bench/bench_readiness" "${agg[@]}" \
   --benchmark_out="$OUT/readiness.json" --benchmark_out_format=json
+echo "== 11: the readiness window on a store of 1,000 exams: first paint, then the 90-day chart"
+"$BUILD/bench/bench_readiness_window" "${agg[@]}" \
+  --benchmark_out="$OUT/readiness-window.json" --benchmark_out_format=json

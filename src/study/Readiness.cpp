@@ -247,10 +247,13 @@ std::vector<double> blockScoreDistribution(const std::vector<double>& p, int dra
         for (int j = std::min(i, draw); j >= 1; --j) {
             const double stay = double(i - j) / i; // the subset leaves question i out
             const double take = double(j) / i;
-            double* row = &g[size_t(j) * size_t(width)];
-            const double* below = &g[size_t(j - 1) * size_t(width)];
-            for (int s = j; s >= 0; --s) {
-                const double with = below[s] * (1.0 - pi) + (s > 0 ? below[s - 1] * pi : 0.0);
+            // Two different rows: the loop over s has no step depending on
+            // another, which lets the compiler do several at once.
+            double* __restrict row = &g[size_t(j) * size_t(width)];
+            const double* __restrict below = &g[size_t(j - 1) * size_t(width)];
+            row[0] = row[0] * stay + below[0] * (1.0 - pi) * take;
+            for (int s = 1; s <= j; ++s) {
+                const double with = below[s] * (1.0 - pi) + below[s - 1] * pi;
                 row[s] = row[s] * stay + with * take;
             }
         }
@@ -262,6 +265,43 @@ bool passes(int right, int count)
 {
     return count > 0 && percentage(right, count) >= kPassPercentage;
 }
+
+namespace {
+
+std::vector<double> convolved(const std::vector<double>& a, const std::vector<double>& b)
+{
+    std::vector<double> sum(a.size() + b.size() - 1, 0.0);
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            sum[i + j] += a[i] * b[j];
+    return sum;
+}
+
+// The estimate's own error, normal on the log-odds scale, averaged over by
+// five-point Gauss-Hermite quadrature: the shifts and their weights.
+std::vector<std::pair<double, double>> errorShifts(double spread)
+{
+    if (spread <= 0)
+        return {{0.0, 1.0}};
+    static constexpr double nodes[] = {-2.0201828704560856, -0.9585724646138185, 0.0,
+                                       0.9585724646138185, 2.0201828704560856};
+    static constexpr double weights[] = {0.011257411327720691, 0.22207592200561265,
+                                         0.5333333333333333, 0.22207592200561265,
+                                         0.011257411327720691};
+    std::vector<std::pair<double, double>> shifts;
+    for (size_t i = 0; i < std::size(nodes); ++i)
+        shifts.push_back({spread * std::sqrt(2.0) * nodes[i], weights[i]});
+    return shifts;
+}
+
+std::vector<double> shiftedAll(std::vector<double> p, double shift)
+{
+    for (double& pi : p)
+        pi = shifted(pi, shift);
+    return p;
+}
+
+} // namespace
 
 TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge)
 {
@@ -288,40 +328,17 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
         }
         blockP.push_back(std::move(p));
     }
-    // The paper's distribution with every estimate moved by shift on the
-    // log-odds scale: the blocks' distributions convolved.
-    const auto paper = [&](double shift) {
-        std::vector<double> total{1.0};
-        for (size_t b = 0; b < blockP.size(); ++b) {
-            std::vector<double> p = blockP[b];
-            for (double& pi : p)
-                pi = shifted(pi, shift);
-            const std::vector<double> part = blockScoreDistribution(p, type.blocks[b].draw);
-            std::vector<double> sum(total.size() + part.size() - 1, 0.0);
-            for (size_t i = 0; i < total.size(); ++i)
-                for (size_t j = 0; j < part.size(); ++j)
-                    sum[i + j] += total[i] * part[j];
-            total = std::move(sum);
-        }
-        return total;
-    };
     std::vector<double> total;
-    if (knowledge.spread <= 0) {
-        total = paper(0);
-    } else {
-        // The estimate's own error, normal on the log-odds scale, averaged
-        // over by five-point Gauss-Hermite quadrature.
-        static constexpr double nodes[] = {-2.0201828704560856, -0.9585724646138185, 0.0,
-                                           0.9585724646138185, 2.0201828704560856};
-        static constexpr double weights[] = {0.011257411327720691, 0.22207592200561265,
-                                             0.5333333333333333, 0.22207592200561265,
-                                             0.011257411327720691};
-        for (size_t i = 0; i < std::size(nodes); ++i) {
-            const std::vector<double> part = paper(knowledge.spread * std::sqrt(2.0) * nodes[i]);
-            total.resize(part.size(), 0.0);
-            for (size_t sc = 0; sc < part.size(); ++sc)
-                total[sc] += weights[i] * part[sc];
-        }
+    for (const auto& [shift, weight] : errorShifts(knowledge.spread)) {
+        // The paper's distribution with every estimate moved by shift: the
+        // blocks' distributions convolved.
+        std::vector<double> paper{1.0};
+        for (size_t b = 0; b < blockP.size(); ++b)
+            paper = convolved(paper, blockScoreDistribution(shiftedAll(blockP[b], shift),
+                                                           type.blocks[b].draw));
+        total.resize(paper.size(), 0.0);
+        for (size_t sc = 0; sc < paper.size(); ++sc)
+            total[sc] += weight * paper[sc];
     }
     if (int(total.size()) != r.count + 1) {
         r.problem = QStringLiteral("Ο τύπος εξέτασης %1 δεν είναι γνωστός.").arg(type.code);
@@ -407,9 +424,47 @@ std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& know
     }
     byGain(gains);
     gains.resize(std::min(gains.size(), size_t(std::max(candidates, limit))));
-    for (Gain& g : gains)
-        g.gain = typeReadiness(type, knowing(knowledge, {g.bankId})).passProbability -
-                 now.passProbability;
+    // As typeReadiness, but only the candidate's block made again: for each
+    // shift, the other blocks' distributions convolved once.
+    const auto shifts = errorShifts(knowledge.spread);
+    const size_t blocks = type.blocks.size();
+    std::vector<std::vector<std::vector<double>>> shiftedP(shifts.size()); // [shift][block]
+    std::vector<std::vector<std::vector<double>>> others(shifts.size());   // [shift][block]
+    for (size_t k = 0; k < shifts.size(); ++k) {
+        std::vector<std::vector<double>> parts;
+        for (const BlockInput& block : type.blocks) {
+            std::vector<double> p;
+            for (int id : block.ids)
+                p.push_back(knowledge.p(id, block.chapter));
+            shiftedP[k].push_back(shiftedAll(std::move(p), shifts[k].first));
+            parts.push_back(blockScoreDistribution(shiftedP[k].back(), block.draw));
+        }
+        for (size_t b = 0; b < blocks; ++b) {
+            std::vector<double> rest{1.0};
+            for (size_t c = 0; c < blocks; ++c)
+                if (c != b)
+                    rest = convolved(rest, parts[c]);
+            others[k].push_back(std::move(rest));
+        }
+    }
+    for (Gain& g : gains) {
+        size_t b = 0;
+        while (b < blocks && type.blocks[b].chapter != g.chapter)
+            ++b;
+        const std::vector<int>& ids = type.blocks[b].ids;
+        const size_t at = size_t(std::find(ids.begin(), ids.end(), g.bankId) - ids.begin());
+        double pass = 0;
+        for (size_t k = 0; k < shifts.size(); ++k) {
+            std::vector<double> p = shiftedP[k][b];
+            p[at] = 1.0;
+            const std::vector<double> total =
+                convolved(others[k][b], blockScoreDistribution(p, type.blocks[b].draw));
+            for (size_t sc = 0; sc < total.size(); ++sc)
+                if (passes(int(sc), type.count))
+                    pass += shifts[k].second * total[sc];
+        }
+        g.gain = std::clamp(pass, 0.0, 1.0) - now.passProbability;
+    }
     byGain(gains);
     gains.resize(std::min(gains.size(), size_t(limit)));
     return gains;
