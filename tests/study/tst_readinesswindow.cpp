@@ -271,6 +271,28 @@ private slots:
         QCOMPARE(readBytes(path), before);
     }
 
+    // A bank that cannot be read: a Greek sentence, no figures, no rounds.
+    void unreadableBank()
+    {
+        Tdm closed; // never connected
+        BankCatalogue catalogue(closed);
+        const QString path = newStorePath();
+        QCOMPARE(generateStore(path, kBank, 1, 100), QString());
+        ProgressStore store(path);
+        TfrmReadiness window({store, catalogue, closed});
+        window.setClock([] { return kNow; }, QTimeZone::utc());
+        window.load();
+        QVERIFY2(window.notice->text().startsWith("Η τράπεζα ερωτήσεων δεν μπορεί να διαβαστεί"),
+                 qPrintable(window.notice->text()));
+        QVERIFY(!window.typesTable->isVisibleTo(&window));
+        QVERIFY(!window.sections->isVisibleTo(&window));
+        QVERIFY(window.gainIds().isEmpty() && window.dueIds().isEmpty() &&
+                window.newIds().isEmpty());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(window.historyShown(), 30000);
+    }
+
     // Each button starts a practice round on exactly its questions; when the
     // round ends the window reads its figures again.
     void practiceRoundsFromTheWindow_data()
