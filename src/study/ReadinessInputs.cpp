@@ -142,8 +142,21 @@ std::vector<DayReadiness> readinessHistory(const std::vector<BankQuestion>& bank
         const readiness::Knowledge knowledge = readiness::estimateKnowledge(byThen, endDay, method);
         DayReadiness d;
         d.date = date;
-        for (int t = 1; t <= kExamTypeCount; ++t)
-            d.types[size_t(t)] = readiness::typeReadiness(types[size_t(t)], knowledge);
+        for (int t = 1; t <= kExamTypeCount; ++t) {
+            // Below the limit no figure is shown, so none is made.
+            int answers = 0;
+            for (const readiness::BlockInput& block : types[size_t(t)].blocks)
+                for (int id : block.ids)
+                    answers += knowledge.answers(id);
+            readiness::TypeReadiness& r = d.types[size_t(t)];
+            if (answers < readiness::kMinimumAnswers) {
+                r.code = t;
+                r.count = types[size_t(t)].count;
+                r.answers = answers;
+            } else {
+                r = readiness::typeReadiness(types[size_t(t)], knowledge);
+            }
+        }
         history.push_back(std::move(d));
     }
     return history;

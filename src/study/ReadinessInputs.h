@@ -45,7 +45,8 @@ struct DayReadiness
 
 // The days with answers among the last days local days up to now's, oldest
 // first, each type's figure made from the answers given by that day's end
-// (now, for today).
+// (now, for today). A type with fewer than readiness::kMinimumAnswers
+// answers then gets only its count of answers.
 std::vector<DayReadiness> readinessHistory(const std::vector<BankQuestion>& bank,
                                            const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
                                            const AnswerEvents& store, const QDateTime& now,

@@ -331,6 +331,66 @@ private slots:
         QVERIFY(chapters.front().gain >= chapters.back().gain);
     }
 
+    // The figure at the end of each local day with answers: made from the
+    // answers given by then only, the last day's the figure of now, days
+    // beyond the 90 left out, and a type below the limit without a figure.
+    void historyByLocalDays()
+    {
+        std::vector<BankQuestion> bank = generatedBank(839);
+        for (BankQuestion& q : bank)
+            q.kefalaio = kefalaioOfId(q.erotisiAA);
+        std::array<std::vector<int>, kExamTypeCount + 1> sets;
+        for (int t = 1; t <= kExamTypeCount; ++t)
+            sets[size_t(t)] = everyId();
+        // The sets without chapter A hold a few questions only: below the limit all along.
+        sets[size_t(EntryApal)] = {566, 567, 700, 701, 800};
+        const QTimeZone athens("Europe/Athens");
+        QVERIFY(athens.isValid());
+        AnswerEvents all;
+        for (const BankQuestion& q : bank)
+            all.versions.insert(q.erotisiAA, {q.erotisiAA, q.kefalaio,
+                                              questionVersionHash(q.erotisi, q.apantiseis, q.sosto)});
+        // 600 answers on each of three moments; the last at 23:30 UTC is the
+        // next local day in Athens.
+        const QDateTime moments[] = {utc(2025, 11, 20), utc(2026, 3, 9),
+                                     utc(2026, 3, 10, 23).addSecs(1800)};
+        for (size_t m = 0; m < std::size(moments); ++m)
+            for (int k = 0; k < 600; ++k)
+                all.events.push_back({1 + (k * 7 + int(m) * 13) % 839, julianDay(moments[m]),
+                                      (k + int(m)) % 3 != 0});
+        const QDateTime now = utc(2026, 3, 12);
+        const std::vector<DayReadiness> history = readinessHistory(bank, sets, all, now, athens, 90);
+        QCOMPARE(int(history.size()), 2); // 20 November is beyond the 90 days
+        QCOMPARE(history[0].date, QDate(2026, 3, 9));
+        QCOMPARE(history[1].date, QDate(2026, 3, 11));
+        const auto upTo = [&](size_t moments) {
+            AnswerEvents some = all;
+            some.events.resize(600 * moments);
+            return some;
+        };
+        const auto day9 =
+            readinessOfTypes(bank, sets, upTo(2), QDateTime(QDate(2026, 3, 10), QTime(0, 0), athens));
+        QVERIFY(day9[size_t(Entry)].answers >= kMinimumAnswers);
+        QVERIFY(day9[size_t(Kat1Apal)].answers < kMinimumAnswers);
+        for (int t : {int(Entry), int(Kat1), int(Kat1Apal)}) {
+            QCOMPARE(history[0].types[size_t(t)].answers, day9[size_t(t)].answers);
+            if (day9[size_t(t)].answers >= kMinimumAnswers)
+                QCOMPARE(history[0].types[size_t(t)].passProbability,
+                         day9[size_t(t)].passProbability);
+            else
+                QVERIFY(history[0].types[size_t(t)].scores.empty());
+            QVERIFY(history[1].types[size_t(t)].answers > history[0].types[size_t(t)].answers);
+        }
+        // The last day's figure is that of its local midnight.
+        const auto endOf11 = readinessOfTypes(
+            bank, sets, all, QDateTime(QDate(2026, 3, 12), QTime(0, 0), athens));
+        QCOMPARE(history[1].types[size_t(Entry)].passProbability,
+                 endOf11[size_t(Entry)].passProbability);
+        QVERIFY(history[1].types[size_t(Entry)].passProbability > 0);
+        QVERIFY(history[1].types[size_t(EntryApal)].answers < kMinimumAnswers);
+        QVERIFY(history[1].types[size_t(EntryApal)].scores.empty());
+    }
+
     // A bank whose type's block has fewer questions than it draws gives a
     // Greek sentence and no figures.
     void bankTooSmall()
