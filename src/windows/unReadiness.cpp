@@ -330,9 +330,11 @@ void TfrmReadiness::typeChanged()
     std::vector<QStringList> chapterRows;
     std::vector<QStringList> gainRows;
     const readiness::TypeReadiness& r = m_types[size_t(t)];
-    if (m_problem.isEmpty() && !r.problem.isEmpty()) {
+    if (!m_problem.isEmpty()) {
+        lblGains->clear();
+    } else if (!r.problem.isEmpty()) {
         lblGains->setText(r.problem);
-    } else if (m_problem.isEmpty() && !figureGiven(r)) {
+    } else if (!figureGiven(r)) {
         lblGains->setText(m_events.events.empty()
                               ? emptySentence()
                               : QStringLiteral("Οι ερωτήσεις που ανεβάζουν περισσότερο την "
@@ -340,7 +342,7 @@ void TfrmReadiness::typeChanged()
                                                "απαντήσεις στον τύπο και μετά· μένουν %2.")
                                     .arg(readiness::kMinimumAnswers)
                                     .arg(readiness::kMinimumAnswers - r.answers));
-    } else if (m_problem.isEmpty()) {
+    } else {
         const readiness::ExamTypeInput type = readiness::examTypeInput(t, m_sets[size_t(t)]);
         for (const readiness::Gain& g : readiness::chapterGains(type, m_knowledge))
             chapterRows.push_back({kefalaioTitle(g.chapter), percent(g.p), points(g.gain)});
