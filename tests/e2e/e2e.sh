@@ -1268,7 +1268,7 @@ end_by_signal TERM
 
 # --- Η πρόοδός μου: opened from the menu "Μελέτη" after an exam ---------------------------------
 
-step "progress window from the menu Μελέτη"
+step "progress and readiness windows from the menu Μελέτη"
 # The working folder's store holds the exam of step 4 and the practice above.
 start_program
 expect_window "$MAIN_TITLE"
