@@ -50,9 +50,15 @@ echo "== 8: study windows: the next practice question, a search keystroke over 1
 echo "== 9: the progress window on a store of 1,000 exams"
 "$BUILD/bench/bench_progress_window" "${agg[@]}" \
   --benchmark_out="$OUT/progress-window.json" --benchmark_out_format=json
-echo "== printing: papers and a booklet of the demo bank to PDF"
+echo "== 10: readiness: the four exam types' pass probabilities over a store of 1,000 exams"
+"$BUILD/bench/bench_readiness" "${agg[@]}" \
+  --benchmark_out="$OUT/readiness.json" --benchmark_out_format=json
+echo "== 11: the readiness window on a store of 1,000 exams: first paint, then the 90-day chart"
+"$BUILD/bench/bench_readiness_window" "${agg[@]}" \
+  --benchmark_out="$OUT/readiness-window.json" --benchmark_out_format=json
+echo "== 12: printing: papers and a booklet of the demo bank to PDF"
 "$BUILD/bench/bench_print" "${agg[@]}" \
   --benchmark_out="$OUT/print.json" --benchmark_out_format=json
-echo "== printing: the print window's preview of a paper"
+echo "== 13: printing: the print window's preview of a paper"
 "$BUILD/bench/bench_print_window" "${agg[@]}" \
   --benchmark_out="$OUT/print-window.json" --benchmark_out_format=json

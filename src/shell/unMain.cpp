@@ -12,6 +12,7 @@
 #include "windows/unPractice.h"
 #include "windows/unPrint.h"
 #include "windows/unProgress.h"
+#include "windows/unReadiness.h"
 #include "windows/unResults.h"
 #include "windows/unSearch.h"
 #include "windows/unTest.h"
@@ -130,6 +131,10 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
+    actReadiness =
+        studyAction("actReadiness", QStringLiteral("Ετοιμότητα…"),
+                    QStringLiteral("Πόσο πιθανό είναι να περάσεις σήμερα και τι να μελετήσεις."),
+                    &TfrmMain::actReadinessExecute);
     actProgress = studyAction(
         "actProgress", QStringLiteral("Η πρόοδός μου…"),
         QStringLiteral("Η πορεία σου στα Τεστ: ποσοστά, κεφάλαια, συχνά λάθη και χρόνος."),
@@ -330,6 +335,19 @@ void TfrmMain::ShowProgressExecute()
 {
     TfrmProgress window(this);
     window.load(*m_study);
+    showModal(&window);
+}
+
+void TfrmMain::actReadinessExecute()
+{
+    TfrmReadiness window({m_study->store(), m_study->catalogue()}, this);
+    window.setPractise([this](const QList<int>& ids) {
+        if (!frmPractice)
+            frmPractice = new TfrmPractice(*m_study, this);
+        frmPractice->startOn(ids);
+        showModal(frmPractice);
+    });
+    window.load();
     showModal(&window);
 }
 

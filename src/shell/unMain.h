@@ -30,8 +30,9 @@ public:
     QAction* ShowAbout = nullptr;
     QAction* ExitApp = nullptr;
 
-    // The menu "Μελέτη": progress, practice, search and printing, beside the exam.
+    // The menu "Μελέτη": readiness, progress, practice, search and printing, beside the exam.
     QMenu* mnuMelet = nullptr;
+    QAction* actReadiness = nullptr;
     QAction* actProgress = nullptr;
     QAction* actPractice = nullptr;
     QAction* actSearch = nullptr;
@@ -73,6 +74,7 @@ public slots:
     void actSearchExecute();
     void actPrintExecute();
     void ShowProgressExecute();
+    void actReadinessExecute();
 
 protected:
     bool event(QEvent* event) override;

@@ -24,6 +24,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 TfrmPractice* frmPractice = nullptr;
 
 namespace {
@@ -222,6 +224,8 @@ void TfrmPractice::FormShow()
     // The keyboard reaches every chapter from the first (Space checks, arrows move).
     lstChapters->setCurrentRow(0);
     cmbSource->setFocus();
+    if (!m_startOn.isEmpty())
+        startRound(std::exchange(m_startOn, {}));
 }
 
 std::vector<const Question*> TfrmPractice::pool()

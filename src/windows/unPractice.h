@@ -60,6 +60,10 @@ public:
 
     ExamSession Session{SessionRules::practice()};
 
+    // The next showing starts a round on exactly these questions, in this
+    // order, instead of the chooser (as "Εξάσκηση στα λάθη" does).
+    void startOn(const QList<int>& ids) { m_startOn = ids; }
+
     Page page() const;
     bool verdictShown() const { return m_verdictShown; }
 
@@ -100,6 +104,7 @@ private:
     std::shared_ptr<const BankContents> m_bank;
     QHash<int, QuestionStudy> m_study;
     bool m_verdictShown = false;
+    QList<int> m_startOn;
     Now m_now;
     QTimeZone m_zone = QTimeZone::systemTimeZone();
     std::mt19937 m_random{std::random_device{}()};

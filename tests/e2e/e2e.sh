@@ -1216,8 +1216,8 @@ practised() {
 }
 practised_since() { (($(practised) - before >= $1)); }
 before=$(practised)
-# "Εξάσκηση…" is the second item of "Μελέτη".
-study_menu 2
+# "Εξάσκηση…" is the third item of "Μελέτη".
+study_menu 3
 expect_window "Εξάσκηση"
 PRACTICE=$W
 expect_centred "$PRACTICE" practice
@@ -1248,8 +1248,8 @@ key "$PRACTICE" Escape
 expect_closed "Εξάσκηση"
 window_shown "$MAIN_TITLE" || fail "the main window closed with the practice window"
 
-# "Αναζήτηση…" is the third item of "Μελέτη"; "κεραια" typed without accents.
-study_menu 3
+# "Αναζήτηση…" is the fourth item of "Μελέτη"; "κεραια" typed without accents.
+study_menu 4
 expect_window "Αναζήτηση"
 SEARCH=$W
 expect_centred "$SEARCH" search
@@ -1266,9 +1266,9 @@ fi
 key "$SEARCH" Escape
 expect_closed "Αναζήτηση"
 
-# "Εκτύπωση…" is the fourth item of "Μελέτη": the practice paper, its first
+# "Εκτύπωση…" is the fifth item of "Μελέτη": the practice paper, its first
 # document, saved as PDF through the file dialog (Alt+P), the path typed in.
-study_menu 4
+study_menu 5
 expect_window "Εκτύπωση"
 PRINT=$W
 expect_centred "$PRINT" print
@@ -1295,13 +1295,13 @@ end_by_signal TERM
 
 # --- Η πρόοδός μου: opened from the menu "Μελέτη" after an exam ---------------------------------
 
-step "progress window from the menu Μελέτη"
+step "progress and readiness windows from the menu Μελέτη"
 # The working folder's store holds the exam of step 4 and the practice above.
 start_program
 expect_window "$MAIN_TITLE"
 MAIN=$W
-# "Η πρόοδός μου" is the first item of "Μελέτη".
-study_menu 1
+# "Η πρόοδός μου" is the second item of "Μελέτη".
+study_menu 2
 PROGRESS_TITLE="Η πρόοδός μου"
 expect_window "$PROGRESS_TITLE"
 PROGRESS=$W
@@ -1312,6 +1312,19 @@ wait_drawn "$PROGRESS" "$SESSION/progress.png" "the progress window is not drawn
 keep "$PROGRESS" progress-window
 key "$PROGRESS" Escape
 expect_closed "$PROGRESS_TITLE"
+# "Ετοιμότητα…" is the first item of "Μελέτη": after the exam and the practice
+# it shows, centred over the main window, and Escape closes it.
+study_menu 1
+READINESS_TITLE="Ετοιμότητα"
+expect_window "$READINESS_TITLE"
+READINESS=$W
+expect_centred "$READINESS" readiness
+[[ "$(xprop -id "$READINESS" WM_TRANSIENT_FOR 2>/dev/null)" == *"window id"* ]] ||
+  fail "the readiness window is not transient for the main window"
+wait_drawn "$READINESS" "$SESSION/readiness.png" "the readiness window is not drawn"
+keep "$READINESS" readiness
+key "$READINESS" Escape
+expect_closed "$READINESS_TITLE"
 menu 5
 poll 10 program_ended || fail "the program still runs 10 s after the exit command"
 wait "$APP_PID" || fail "the program ended with exit code $? after the progress window"

@@ -532,7 +532,8 @@ private slots:
         QCOMPARE(menus[0]->text(), QString("Αρχείο"));
         QCOMPARE(menus[1]->text(), QString("Μελέτη"));
         QCOMPARE(frmMain->mnuMelet->objectName(), QString("mnuMelet"));
-        QCOMPARE(frmMain->mnuMelet->actions().first(), frmMain->actProgress);
+        // "Ετοιμότητα…" comes first, then this window.
+        QCOMPARE(frmMain->mnuMelet->actions().at(1), frmMain->actProgress);
         QCOMPARE(frmMain->actProgress->text(), QString("Η πρόοδός μου…"));
         QVERIFY(!frmMain->actProgress->statusTip().isEmpty());
 

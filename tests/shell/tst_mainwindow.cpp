@@ -124,15 +124,18 @@ private slots:
         QCOMPARE(frmMain->menuBar()->actions().at(1)->menu(), frmMain->mnuMelet);
         QCOMPARE(frmMain->mnuMelet->title(), QString("Μελέτη"));
         const QList<QAction*> study = frmMain->mnuMelet->actions();
-        QCOMPARE(study.size(), 4);
-        QCOMPARE(study[0], frmMain->actProgress);
-        QCOMPARE(study[0]->text(), QString("Η πρόοδός μου…"));
-        QCOMPARE(study[1], frmMain->actPractice);
-        QCOMPARE(study[1]->text(), QString("Εξάσκηση…"));
-        QCOMPARE(study[2], frmMain->actSearch);
-        QCOMPARE(study[2]->text(), QString("Αναζήτηση…"));
-        QCOMPARE(study[3], frmMain->actPrint);
-        QCOMPARE(study[3]->text(), QString("Εκτύπωση…"));
+        const QList<QPair<QAction*, QString>> items = {
+            {frmMain->actReadiness, "Ετοιμότητα…"},
+            {frmMain->actProgress, "Η πρόοδός μου…"},
+            {frmMain->actPractice, "Εξάσκηση…"},
+            {frmMain->actSearch, "Αναζήτηση…"},
+            {frmMain->actPrint, "Εκτύπωση…"},
+        };
+        QCOMPARE(study.size(), items.size());
+        for (int i = 0; i < items.size(); ++i) {
+            QCOMPARE(study[i], items[i].first);
+            QCOMPARE(study[i]->text(), items[i].second);
+        }
         for (const QAction* action : study)
             QVERIFY(!action->statusTip().isEmpty());
         QCOMPARE(frmMain->ToolBar1->iconSize(), QSize(48, 48));

@@ -1,0 +1,157 @@
+#include "study/ReadinessInputs.h"
+
+#include "study/PracticeChoice.h"
+
+#include "questionbank/QuestionVersion.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <set>
+
+std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<Question>& bank,
+                                                         const AnswerEvents& store)
+{
+    QHash<int, const Question*> byId;
+    QHash<int, QString> currentHash;
+    for (const Question& q : bank) {
+        if (!byId.contains(q.id))
+            byId.insert(q.id, &q);
+    }
+    QHash<int, size_t> inputOfVersion;
+    std::vector<readiness::QuestionInput> inputs;
+    inputs.reserve(size_t(store.versions.size()) + bank.size());
+    QSet<int> answeredCurrent;
+    for (auto it = store.versions.cbegin(); it != store.versions.cend(); ++it) {
+        readiness::QuestionInput in;
+        in.bankId = it->bankId;
+        in.chapter = it->chapter;
+        const Question* q = byId.value(it->bankId);
+        if (q && !currentHash.contains(q->id))
+            currentHash.insert(q->id, questionVersionHash(*q));
+        in.versionCurrent = q && currentHash.value(q->id) == it->hash;
+        if (in.versionCurrent) {
+            in.chapter = q->chapter;
+            answeredCurrent.insert(in.bankId);
+        }
+        inputOfVersion.insert(it.key(), inputs.size());
+        inputs.push_back(std::move(in));
+    }
+    // Counted first, so that each list is made once at its size.
+    std::vector<size_t> counts(inputs.size(), 0);
+    std::vector<size_t> inputOfEvent;
+    inputOfEvent.reserve(store.events.size());
+    for (const AnswerEvent& e : store.events) {
+        const auto it = inputOfVersion.constFind(e.version);
+        inputOfEvent.push_back(it == inputOfVersion.cend() ? inputs.size() : *it);
+        if (it != inputOfVersion.cend())
+            ++counts[*it];
+    }
+    for (size_t i = 0; i < inputs.size(); ++i)
+        inputs[i].answers.reserve(counts[i]);
+    for (size_t k = 0; k < store.events.size(); ++k) {
+        const AnswerEvent& e = store.events[k];
+        const size_t at = inputOfEvent[k];
+        if (at < inputs.size())
+            inputs[at].answers.push_back({e.day, e.right});
+    }
+    for (const Question& q : bank) {
+        if (answeredCurrent.contains(q.id))
+            continue;
+        answeredCurrent.insert(q.id);
+        inputs.push_back({q.id, q.chapter, true, {}});
+    }
+    return inputs;
+}
+
+std::array<std::vector<int>, kExamTypeCount + 1> readExamTypeSets(BankCatalogue& bank)
+{
+    std::array<std::vector<int>, kExamTypeCount + 1> sets;
+    for (int t = 1; t <= kExamTypeCount; ++t) {
+        const QSet<int>& set = examTypeSet(bank, t);
+        sets[size_t(t)].assign(set.begin(), set.end());
+        std::sort(sets[size_t(t)].begin(), sets[size_t(t)].end());
+    }
+    return sets;
+}
+
+double julianDay(const QDateTime& utc)
+{
+    return double(utc.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
+}
+
+std::array<readiness::TypeReadiness, kExamTypeCount + 1>
+readinessOfTypes(const std::vector<Question>& bank,
+                 const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                 const AnswerEvents& store, const QDateTime& now, const readiness::Method& method)
+{
+    const readiness::Knowledge knowledge =
+        readiness::estimateKnowledge(readinessQuestions(bank, store), julianDay(now), method);
+    std::array<readiness::TypeReadiness, kExamTypeCount + 1> types;
+    for (int t = 1; t <= kExamTypeCount; ++t)
+        types[size_t(t)] =
+            readiness::typeReadiness(readiness::examTypeInput(t, sets[size_t(t)]), knowledge);
+    return types;
+}
+
+std::vector<DayReadiness>
+readinessHistory(const std::vector<Question>& bank,
+                 const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+                 const AnswerEvents& store, const QDateTime& now, const QTimeZone& zone, int days,
+                 const readiness::Method& method)
+{
+    std::vector<DayReadiness> history;
+    const QDate today = now.toTimeZone(zone).date();
+    const QDate first = today.addDays(1 - std::max(days, 1));
+    // The answers share few instants, so each is turned into a local date once.
+    QSet<double> instants;
+    for (const AnswerEvent& e : store.events)
+        instants.insert(e.day);
+    std::set<QDate> dates;
+    for (double day : instants) {
+        const QDate date =
+            QDateTime::fromMSecsSinceEpoch(qint64((day - 2440587.5) * 86400000.0), QTimeZone::utc())
+                .toTimeZone(zone)
+                .date();
+        if (date >= first && date <= today)
+            dates.insert(date);
+    }
+    if (dates.empty())
+        return history;
+    const std::vector<readiness::QuestionInput> all = readinessQuestions(bank, store);
+    std::array<readiness::ExamTypeInput, kExamTypeCount + 1> types;
+    for (int t = 1; t <= kExamTypeCount; ++t)
+        types[size_t(t)] = readiness::examTypeInput(t, sets[size_t(t)]);
+    std::vector<readiness::QuestionInput> byThen = all;
+    for (const QDate& date : dates) {
+        const QDateTime end = std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now);
+        const double endDay = julianDay(end);
+        for (size_t i = 0; i < all.size(); ++i) {
+            byThen[i].answers.clear();
+            for (const readiness::Answer& a : all[i].answers) {
+                if (a.day <= endDay)
+                    byThen[i].answers.push_back(a);
+            }
+        }
+        const readiness::Knowledge knowledge = readiness::estimateKnowledge(byThen, endDay, method);
+        DayReadiness d;
+        d.date = date;
+        for (int t = 1; t <= kExamTypeCount; ++t) {
+            // Below the limit no figure is shown, so none is made.
+            int answers = 0;
+            for (const readiness::BlockInput& block : types[size_t(t)].blocks)
+                for (int id : block.ids)
+                    answers += knowledge.answers(id);
+            readiness::TypeReadiness& r = d.types[size_t(t)];
+            if (answers < readiness::kMinimumAnswers) {
+                r.code = t;
+                r.count = types[size_t(t)].count;
+                r.answers = answers;
+            } else {
+                r = readiness::typeReadiness(types[size_t(t)], knowledge);
+            }
+        }
+        history.push_back(std::move(d));
+    }
+    return history;
+}
