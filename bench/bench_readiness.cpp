@@ -101,7 +101,7 @@ int main(int argc, char** argv)
         bank.connectBank();
         BankCatalogue catalogue(bank);
         g_demo.bank = catalogue.questions();
-        g_demo.sets = readExamTypeSets(bank);
+        g_demo.sets = readExamTypeSets(catalogue);
         bank.disconnectBank();
     }
     // Every id from 1 to 839 in its chapter, in every type's set.

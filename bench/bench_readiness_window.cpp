@@ -38,7 +38,7 @@ void open(benchmark::State& state, bool chart)
     int rows = 0;
     for (auto _ : state) {
         ProgressStore store(storePath());
-        TfrmReadiness window({store, *catalogue, *bank});
+        TfrmReadiness window({store, *catalogue});
         window.setClock([] { return kNow; }, QTimeZone::utc());
         window.load();
         window.show();

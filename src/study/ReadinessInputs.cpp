@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<Question>& bank,
                                                          const AnswerEvents& store)
@@ -122,36 +123,51 @@ readinessHistory(const std::vector<Question>& bank,
     std::array<readiness::ExamTypeInput, kExamTypeCount + 1> types;
     for (int t = 1; t <= kExamTypeCount; ++t)
         types[size_t(t)] = readiness::examTypeInput(t, sets[size_t(t)]);
-    std::vector<readiness::QuestionInput> byThen = all;
-    for (const QDate& date : dates) {
-        const QDateTime end = std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now);
-        const double endDay = julianDay(end);
-        for (size_t i = 0; i < all.size(); ++i) {
-            byThen[i].answers.clear();
-            for (const readiness::Answer& a : all[i].answers) {
-                if (a.day <= endDay)
-                    byThen[i].answers.push_back(a);
+    // Each day is worked out on its own from the answers given by its end, so
+    // the days are shared among the processor's cores.
+    const std::vector<QDate> order(dates.begin(), dates.end());
+    history.resize(order.size());
+    const auto work = [&](size_t firstIndex, size_t step) {
+        std::vector<readiness::QuestionInput> byThen = all;
+        for (size_t k = firstIndex; k < order.size(); k += step) {
+            const QDate& date = order[k];
+            const QDateTime end = std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now);
+            const double endDay = julianDay(end);
+            for (size_t i = 0; i < all.size(); ++i) {
+                byThen[i].answers.clear();
+                for (const readiness::Answer& a : all[i].answers) {
+                    if (a.day <= endDay)
+                        byThen[i].answers.push_back(a);
+                }
+            }
+            const readiness::Knowledge knowledge =
+                readiness::estimateKnowledge(byThen, endDay, method);
+            DayReadiness& d = history[k];
+            d.date = date;
+            for (int t = 1; t <= kExamTypeCount; ++t) {
+                // Below the limit no figure is shown, so none is made.
+                int answers = 0;
+                for (const readiness::BlockInput& block : types[size_t(t)].blocks)
+                    for (int id : block.ids)
+                        answers += knowledge.answers(id);
+                readiness::TypeReadiness& r = d.types[size_t(t)];
+                if (answers < readiness::kMinimumAnswers) {
+                    r.code = t;
+                    r.count = types[size_t(t)].count;
+                    r.answers = answers;
+                } else {
+                    r = readiness::typeReadiness(types[size_t(t)], knowledge);
+                }
             }
         }
-        const readiness::Knowledge knowledge = readiness::estimateKnowledge(byThen, endDay, method);
-        DayReadiness d;
-        d.date = date;
-        for (int t = 1; t <= kExamTypeCount; ++t) {
-            // Below the limit no figure is shown, so none is made.
-            int answers = 0;
-            for (const readiness::BlockInput& block : types[size_t(t)].blocks)
-                for (int id : block.ids)
-                    answers += knowledge.answers(id);
-            readiness::TypeReadiness& r = d.types[size_t(t)];
-            if (answers < readiness::kMinimumAnswers) {
-                r.code = t;
-                r.count = types[size_t(t)].count;
-                r.answers = answers;
-            } else {
-                r = readiness::typeReadiness(types[size_t(t)], knowledge);
-            }
-        }
-        history.push_back(std::move(d));
-    }
+    };
+    const size_t workers =
+        std::min<size_t>(order.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w)
+        threads.emplace_back(work, w, workers);
+    work(0, workers);
+    for (std::thread& thread : threads)
+        thread.join();
     return history;
 }

@@ -1274,7 +1274,9 @@ PRINT=$W
 expect_centred "$PRINT" print
 wait_drawn "$PRINT" "$SESSION/print.png" "the print window is not drawn"
 keep "$PRINT" print-window
-PAPER_PDF="$WORK/Φύλλο εξάσκησης.pdf"
+# Greek letters without accents: the keyboard has a key for each, while an
+# accented letter is lent a spare key that a busy program may read too late.
+PAPER_PDF="$SESSION/Φυλλο εξασκησης.pdf"
 key "$PRINT" alt+p
 expect_window "Αποθήκευση PDF"
 SAVE=$W
