@@ -272,7 +272,12 @@ void TfrmPrint::makeDocument()
     const bool printers = !QPrinterInfo::availablePrinters().isEmpty();
     btnPrint->setEnabled(m_pages != nullptr && printers);
     lblNoPrinter->setVisible(!printers);
-    Preview->updatePreview();
+    // With no document the preview would keep the last one's pages.
+    Preview->setVisible(m_pages != nullptr);
+    if (m_pages)
+        Preview->updatePreview();
+    else
+        m_previewPages = 0;
 }
 
 void TfrmPrint::paintPreview(QPrinter* printer)

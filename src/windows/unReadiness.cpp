@@ -337,13 +337,13 @@ void TfrmReadiness::typeChanged()
     } else if (!r.problem.isEmpty()) {
         lblGains->setText(r.problem);
     } else if (!figureGiven(r)) {
-        lblGains->setText(m_events.events.empty()
-                              ? emptySentence()
-                              : QStringLiteral("Οι ερωτήσεις που ανεβάζουν περισσότερο την "
-                                               "πιθανότητα επιτυχίας φαίνονται από τις %1 "
-                                               "απαντήσεις στον τύπο και μετά· μένουν %2.")
-                                    .arg(readiness::kMinimumAnswers)
-                                    .arg(readiness::kMinimumAnswers - r.answers));
+        // Before any answer the window's own sentence says it all; this one
+        // says what the tab waits for.
+        lblGains->setText(QStringLiteral("Οι ερωτήσεις που ανεβάζουν περισσότερο την "
+                                         "πιθανότητα επιτυχίας φαίνονται από τις %1 "
+                                         "απαντήσεις στον τύπο και μετά· μένουν %2.")
+                              .arg(readiness::kMinimumAnswers)
+                              .arg(readiness::kMinimumAnswers - r.answers));
     } else {
         const readiness::ExamTypeInput type = readiness::examTypeInput(t, m_sets[size_t(t)]);
         for (const readiness::Gain& g : readiness::chapterGains(type, m_knowledge))

@@ -215,6 +215,8 @@ private slots:
         QCOMPARE(window.btnPrint->isEnabled(), made && printers);
         QCOMPARE(window.lblNoPrinter->isVisible(), !printers);
         QCOMPARE(window.lblMessage->isVisible(), !made);
+        // No stale pages of the document shown before (the paper) under the reason.
+        QCOMPARE(window.Preview->isVisible(), made);
         if (made) {
             QVERIFY2(window.document()->title.startsWith(expected),
                      qPrintable(window.document()->title));
