@@ -287,14 +287,15 @@ void TfrmMain::closeEvent(QCloseEvent* event)
         QCoreApplication::quit();
 }
 
-void TfrmMain::showModal(QDialog* window)
+void TfrmMain::showModal(QDialog* window, QWidget* over)
 {
     // Centred over this window and kept above it while it is up. The native
     // window first, to carry the transient hint.
+    QWidget* const owner = over ? over : this;
     window->winId();
-    centreOver(window, this);
-    if (window->windowHandle() && windowHandle())
-        window->windowHandle()->setTransientParent(windowHandle());
+    centreOver(window, owner);
+    if (window->windowHandle() && owner->windowHandle())
+        window->windowHandle()->setTransientParent(owner->windowHandle());
     window->exec();
 }
 
@@ -341,11 +342,12 @@ void TfrmMain::ShowProgressExecute()
 void TfrmMain::actReadinessExecute()
 {
     TfrmReadiness window({m_study->store(), m_study->catalogue()}, this);
-    window.setPractise([this](const QList<int>& ids) {
+    window.setPractise([this, &window](const QList<int>& ids) {
         if (!frmPractice)
             frmPractice = new TfrmPractice(*m_study, this);
         frmPractice->startOn(ids);
-        showModal(frmPractice);
+        // Above the readiness window, which stays up beneath the round.
+        showModal(frmPractice, &window);
     });
     window.load();
     showModal(&window);

@@ -84,7 +84,8 @@ protected:
 private:
     QAction* addMenuItem(const char* name, QAction* action);
     QToolButton* addToolButton(const char* name, QAction* action);
-    void showModal(QDialog* window);
+    // Over this window, or over `over`, a modal window already up.
+    void showModal(QDialog* window, QWidget* over = nullptr);
 
     bool m_centred = false;
     Study* m_study = nullptr;
