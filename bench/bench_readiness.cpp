@@ -21,7 +21,7 @@ namespace {
 
 struct Case
 {
-    std::vector<Question> bank;
+    BankContents bank;
     std::array<std::vector<int>, kExamTypeCount + 1> sets;
     QString store;
 };
@@ -100,14 +100,15 @@ int main(int argc, char** argv)
         Tdm bank;
         bank.connectBank();
         BankCatalogue catalogue(bank);
-        g_demo.bank = catalogue.questions();
+        g_demo.bank = *catalogue.contents();
         g_demo.sets = readExamTypeSets(catalogue);
         bank.disconnectBank();
     }
     // Every id from 1 to 839 in its chapter, in every type's set.
-    g_full.bank = generatedBank(839);
-    for (Question& q : g_full.bank)
+    std::vector<Question> full = generatedBank(839);
+    for (Question& q : full)
         q.chapter = kefalaioOfId(q.id);
+    g_full.bank = BankContents(std::move(full));
     for (int t = 1; t <= kExamTypeCount; ++t)
         for (int id = 1; id <= 839; ++id)
             g_full.sets[size_t(t)].push_back(id);
@@ -115,7 +116,7 @@ int main(int argc, char** argv)
     g_demo.store = stores.filePath(QStringLiteral("demo.db"));
     g_full.store = stores.filePath(QStringLiteral("full.db"));
     for (const Case* c : {&g_demo, &g_full}) {
-        const QString error = generateStore(c->store, c->bank, 1000, 100);
+        const QString error = generateStore(c->store, c->bank.questions(), 1000, 100);
         if (!error.isEmpty()) {
             qCritical("The store was not made: %s", qPrintable(error));
             return 1;

@@ -16,6 +16,23 @@ QString answerEventsExamSql()
         .arg(QLatin1String(kAnsweredRightSql), QLatin1String(kShownSql));
 }
 
+namespace {
+
+// Counts a marked answer in its version, as the study figures do.
+void count(StoredVersion* version, bool brokenOff, bool right)
+{
+    if (!version)
+        return;
+    if (brokenOff)
+        ++version->brokenOff;
+    else if (right)
+        ++version->right;
+    else
+        ++version->wrong;
+}
+
+} // namespace
+
 AnswerEvents readAnswerEvents(const QSqlDatabase& db)
 {
     AnswerEvents out;
@@ -38,17 +55,16 @@ AnswerEvents readAnswerEvents(const QSqlDatabase& db)
     struct Exam
     {
         double day;
+        bool dated; // a time SQLite cannot read gives NULL: no age, so no event
         bool brokenOff;
     };
     QHash<qint64, Exam> exams;
     if (!query.exec(QStringLiteral("SELECT id, julianday(ended), ended_by = 'escape' FROM exams")))
         return fail();
-    while (query.next()) {
-        // A time SQLite cannot read gives NULL: that exam's answers have no age.
-        if (!query.value(1).isNull())
-            exams.insert(query.value(0).toLongLong(),
-                         Exam{query.value(1).toDouble(), query.value(2).toBool()});
-    }
+    while (query.next())
+        exams.insert(query.value(0).toLongLong(),
+                     Exam{query.value(1).toDouble(), !query.value(1).isNull(),
+                          query.value(2).toBool()});
     if (!query.exec(answerEventsExamSql()))
         return fail();
     // Read whole first, so that the list of answers is made once at its size.
@@ -60,6 +76,8 @@ AnswerEvents readAnswerEvents(const QSqlDatabase& db)
     }
     out.events.reserve(answers);
     for (const auto& [version, packed] : rows) {
+        const auto stored = out.versions.find(version);
+        StoredVersion* counted = stored == out.versions.end() ? nullptr : &*stored;
         qint64 n = 0;
         for (qsizetype i = 0; i <= packed.size(); ++i) {
             if (i < packed.size() && packed[i] != u',') {
@@ -70,21 +88,30 @@ AnswerEvents readAnswerEvents(const QSqlDatabase& db)
             const bool answered = n & 2;
             const bool right = n & 1;
             n = 0;
+            const bool brokenOff = exam != exams.cend() && exam->brokenOff;
+            if (answered)
+                count(counted, brokenOff, right);
             // An Escape exam's questions left unanswered count nowhere.
-            if (exam == exams.cend() || (exam->brokenOff && !answered))
+            if (exam == exams.cend() || !exam->dated || (brokenOff && !answered))
                 continue;
             out.events.push_back({version, exam->day, right});
         }
     }
     if (db.tables().contains(QStringLiteral("practice_answers"))) {
-        if (!query.exec(QStringLiteral("SELECT question_id, julianday(answered), %1"
+        if (!query.exec(QStringLiteral("SELECT question_id, julianday(answered), %1, %2"
                                        " FROM practice_answers")
-                            .arg(QLatin1String(kAnsweredRightSql))))
+                            .arg(QLatin1String(kAnsweredRightSql),
+                                 QLatin1String(kAnsweredWrongSql))))
             return fail();
         while (query.next()) {
+            const int version = query.value(0).toInt();
+            const bool right = query.value(2).toBool();
+            if (right || query.value(3).toBool()) {
+                const auto stored = out.versions.find(version);
+                count(stored == out.versions.end() ? nullptr : &*stored, false, right);
+            }
             if (!query.value(1).isNull())
-                out.events.push_back(
-                    {query.value(0).toInt(), query.value(1).toDouble(), query.value(2).toBool()});
+                out.events.push_back({version, query.value(1).toDouble(), right});
         }
     }
     return out;

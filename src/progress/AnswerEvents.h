@@ -13,12 +13,18 @@
 // questions shown and left unanswered count nowhere, as the candidate left
 // them when stopping, not for want of an answer.
 
-// A question's version as the store keeps it (the row of `questions`).
+// A question's version as the store keeps it (the row of `questions`), with
+// its marked answers counted as the study figures count them: right, wrong,
+// and those marked in exams broken off with Escape, which are neither. A
+// question left unanswered is in none of the three, though it is an event.
 struct StoredVersion
 {
     int bankId = 0;
     int chapter = 0;
     QString hash;
+    int right = 0;
+    int wrong = 0;
+    int brokenOff = 0;
 };
 
 struct AnswerEvent
@@ -35,7 +41,7 @@ struct AnswerEvents
     QString problem;                    // what could not be read; empty when all was
 };
 
-// Reads every answer; an invalid or closed database reads as none, a store
+// Reads every answer once, for both the events and the counts; an invalid or closed database reads as none, a store
 // without practice_answers (the first format, read-only) gives its exams.
 AnswerEvents readAnswerEvents(const QSqlDatabase& db);
 

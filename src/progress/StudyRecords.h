@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QSqlDatabase>
 
+struct AnswerEvents;
+
 // Readings of the store for the study features. A table the store lacks
 // (one of an earlier format that could only be opened for reading) reads as
 // empty, and the others are read; an invalid database reads as empty.
@@ -27,6 +29,10 @@ struct QuestionHistory
 QString questionVersionKey(int bankId, const QString& hash);
 
 QHash<QString, QuestionHistory> readQuestionHistories(const QSqlDatabase& db);
+// The same from the answers already read from db by readAnswerEvents(), so
+// that a window needing both reads them once.
+QHash<QString, QuestionHistory> readQuestionHistories(const QSqlDatabase& db,
+                                                      const AnswerEvents& answers);
 
 // Bank ids of the bookmarked questions.
 QSet<int> readBookmarks(const QSqlDatabase& db);

@@ -2,35 +2,25 @@
 
 #include "study/PracticeChoice.h"
 
-#include "questionbank/QuestionVersion.h"
-
 #include <QSet>
 
 #include <algorithm>
 #include <set>
 #include <thread>
 
-std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<Question>& bank,
+std::vector<readiness::QuestionInput> readinessQuestions(const BankContents& bank,
                                                          const AnswerEvents& store)
 {
-    QHash<int, const Question*> byId;
-    QHash<int, QString> currentHash;
-    for (const Question& q : bank) {
-        if (!byId.contains(q.id))
-            byId.insert(q.id, &q);
-    }
     QHash<int, size_t> inputOfVersion;
     std::vector<readiness::QuestionInput> inputs;
-    inputs.reserve(size_t(store.versions.size()) + bank.size());
+    inputs.reserve(size_t(store.versions.size()) + bank.questions().size());
     QSet<int> answeredCurrent;
     for (auto it = store.versions.cbegin(); it != store.versions.cend(); ++it) {
         readiness::QuestionInput in;
         in.bankId = it->bankId;
         in.chapter = it->chapter;
-        const Question* q = byId.value(it->bankId);
-        if (q && !currentHash.contains(q->id))
-            currentHash.insert(q->id, questionVersionHash(*q));
-        in.versionCurrent = q && currentHash.value(q->id) == it->hash;
+        const Question* q = bank.find(it->bankId);
+        in.versionCurrent = q && bank.versionHashOf(q->id) == it->hash;
         if (in.versionCurrent) {
             in.chapter = q->chapter;
             answeredCurrent.insert(in.bankId);
@@ -56,7 +46,7 @@ std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<Quest
         if (at < inputs.size())
             inputs[at].answers.push_back({e.day, e.right});
     }
-    for (const Question& q : bank) {
+    for (const Question& q : bank.questions()) {
         if (answeredCurrent.contains(q.id))
             continue;
         answeredCurrent.insert(q.id);
@@ -82,7 +72,7 @@ double julianDay(const QDateTime& utc)
 }
 
 std::array<readiness::TypeReadiness, kExamTypeCount + 1>
-readinessOfTypes(const std::vector<Question>& bank,
+readinessOfTypes(const BankContents& bank,
                  const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
                  const AnswerEvents& store, const QDateTime& now, const readiness::Method& method)
 {
@@ -96,7 +86,7 @@ readinessOfTypes(const std::vector<Question>& bank,
 }
 
 std::vector<DayReadiness>
-readinessHistory(const std::vector<Question>& bank,
+readinessHistory(const BankContents& bank,
                  const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
                  const AnswerEvents& store, const QDateTime& now, const QTimeZone& zone, int days,
                  const readiness::Method& method)

@@ -18,7 +18,7 @@ class Tdm;
 // Per question version answered: its answers, marked current when the bank's
 // question of that id reads the same today (the same version hash); every
 // question of the bank never answered gets an input without answers.
-std::vector<readiness::QuestionInput> readinessQuestions(const std::vector<Question>& bank,
+std::vector<readiness::QuestionInput> readinessQuestions(const BankContents& bank,
                                                          const AnswerEvents& store);
 
 // The ids of each exam type's question set (index 1 to 4), read from the bank
@@ -31,7 +31,7 @@ double julianDay(const QDateTime& utc);
 
 // Every exam type's figures from the inputs above.
 std::array<readiness::TypeReadiness, kExamTypeCount + 1> readinessOfTypes(
-    const std::vector<Question>& bank, const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
+    const BankContents& bank, const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
     const AnswerEvents& store, const QDateTime& now, const readiness::Method& method = {});
 
 // Each type's figure as it stood at the end of a local day with answers.
@@ -46,7 +46,7 @@ struct DayReadiness
 // (now, for today). A type with fewer than readiness::kMinimumAnswers
 // answers then gets only its count of answers.
 std::vector<DayReadiness>
-readinessHistory(const std::vector<Question>& bank,
+readinessHistory(const BankContents& bank,
                  const std::array<std::vector<int>, kExamTypeCount + 1>& sets,
                  const AnswerEvents& store, const QDateTime& now, const QTimeZone& zone,
                  int days = 90, const readiness::Method& method = {});

@@ -1,15 +1,17 @@
 #include "study/StudyData.h"
 
 #include "exam/Erotiseis.h"
+#include "progress/AnswerEvents.h"
 #include "progress/ProgressStore.h"
 #include "progress/StudyRecords.h"
 #include "study/ProgressRecording.h"
 
-QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, ProgressStore& store)
+namespace {
+
+QHash<int, QuestionStudy> studyOf(const BankContents& bank, const QSqlDatabase& db,
+                                  const QHash<QString, QuestionHistory>& histories)
 {
     QHash<int, QuestionStudy> study;
-    const QSqlDatabase db = store.database();
-    const QHash<QString, QuestionHistory> histories = readQuestionHistories(db);
     const QSet<int> bookmarks = readBookmarks(db);
     const std::vector<Question>& questions = bank.questions();
     for (size_t i = 0; i < questions.size(); ++i) {
@@ -29,6 +31,20 @@ QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, ProgressStore& s
         s.bookmarked = marked;
     }
     return study;
+}
+
+} // namespace
+
+QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, ProgressStore& store)
+{
+    const QSqlDatabase db = store.database();
+    return studyOf(bank, db, readQuestionHistories(db));
+}
+
+QHash<int, QuestionStudy> studyOfBank(const BankContents& bank, const QSqlDatabase& db,
+                                      const AnswerEvents& answers)
+{
+    return studyOf(bank, db, readQuestionHistories(db, answers));
 }
 
 PracticeRecord practiceRecord(const TErotisi& slot, int seconds, const QDateTime& answered)

@@ -228,16 +228,15 @@ bool TfrmReadiness::figureGiven(const readiness::TypeReadiness& type) const
 void TfrmReadiness::load()
 {
     m_problem.clear();
-    m_bank.clear();
     m_contents.reset();
     m_sets = {};
     m_events = {};
+    m_study.clear();
     m_knowledge = {};
     m_types = {};
     QString note;
     try {
         m_contents = m_sources.catalogue.contents();
-        m_bank = m_contents->questions();
         m_sets = readExamTypeSets(m_sources.catalogue);
     } catch (const AppError& e) {
         m_problem = QStringLiteral("Η τράπεζα ερωτήσεων δεν μπορεί να διαβαστεί (%1), γι' αυτό "
@@ -253,7 +252,10 @@ void TfrmReadiness::load()
                                        "δεν δίνεται καμία εκτίμηση.")
                             .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
         } else if (db.isValid()) {
+            // Read once: the estimate and the boxes of "Σήμερα" both come from them.
             m_events = readAnswerEvents(db);
+            if (m_events.problem.isEmpty())
+                m_study = studyOfBank(*m_contents, db, m_events);
             if (!m_events.problem.isEmpty())
                 m_problem = QStringLiteral("Το αρχείο προόδου δεν μπορεί να διαβαστεί (%1), γι' "
                                            "αυτό δεν δίνεται καμία εκτίμηση.")
@@ -265,7 +267,7 @@ void TfrmReadiness::load()
     }
     if (m_problem.isEmpty()) {
         m_knowledge =
-            readiness::estimateKnowledge(readinessQuestions(m_bank, m_events), julianDay(now()));
+            readiness::estimateKnowledge(readinessQuestions(*m_contents, m_events), julianDay(now()));
         for (int t = 1; t <= kExamTypeCount; ++t)
             m_types[size_t(t)] = readiness::typeReadiness(
                 readiness::examTypeInput(t, m_sets[size_t(t)]), m_knowledge);
@@ -377,7 +379,6 @@ void TfrmReadiness::fillToday()
         btnPractiseNew->setEnabled(false);
         return;
     }
-    const QHash<int, QuestionStudy> study = studyOfBank(*m_contents, m_sources.store);
     const QSet<int> set(m_sets[size_t(t)].begin(), m_sets[size_t(t)].end());
     const QDateTime at = now();
     const readiness::ExamTypeInput type = readiness::examTypeInput(t, m_sets[size_t(t)]);
@@ -390,11 +391,11 @@ void TfrmReadiness::fillToday()
     std::vector<Due> due;
     std::vector<std::pair<double, int>> fresh; // the chance to be on the paper, id
     QSet<int> seen;
-    for (const Question& q : m_bank) {
+    for (const Question& q : m_contents->questions()) {
         if (!set.contains(q.id) || seen.contains(q.id))
             continue;
         seen.insert(q.id);
-        const QuestionStudy s = study.value(q.id);
+        const QuestionStudy s = m_study.value(q.id);
         if (!s.answered()) {
             double share = 0;
             for (const readiness::BlockInput& b : type.blocks)
@@ -450,7 +451,7 @@ void TfrmReadiness::fillHistory()
     std::vector<QStringList> rows;
     if (m_problem.isEmpty() && !m_events.events.empty()) {
         const std::vector<DayReadiness> days =
-            readinessHistory(m_bank, m_sets, m_events, now(), m_zone, kHistoryDays);
+            readinessHistory(*m_contents, m_sets, m_events, now(), m_zone, kHistoryDays);
         for (int t = 1; t <= kExamTypeCount; ++t)
             series.push_back({TfrmProgress::examTypeName(t), kTypeColours[t - 1], {}, true});
         for (const DayReadiness& d : days) {

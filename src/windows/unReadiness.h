@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exam/PaperComposition.h"
+#include "study/PracticeChoice.h"
 #include "study/ReadinessInputs.h"
 #include "widgets/Dialog.h"
 
@@ -104,10 +105,10 @@ private:
     QTimeZone m_zone = QTimeZone::systemTimeZone();
 
     QString m_problem; // bank or store unreadable: no figures at all
-    std::vector<Question> m_bank;
     std::shared_ptr<const BankContents> m_contents;
     std::array<std::vector<int>, kExamTypeCount + 1> m_sets;
     AnswerEvents m_events;
+    QHash<int, QuestionStudy> m_study; // boxes and counts, from m_events
     readiness::Knowledge m_knowledge;
     std::array<readiness::TypeReadiness, kExamTypeCount + 1> m_types;
     QList<int> m_gainIds;

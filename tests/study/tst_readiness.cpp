@@ -356,7 +356,7 @@ private slots:
                                       (k + int(m)) % 3 != 0});
         const QDateTime now = utc(2026, 3, 12);
         const std::vector<DayReadiness> history =
-            readinessHistory(bank, sets, all, now, athens, 90);
+            readinessHistory(BankContents(bank), sets, all, now, athens, 90);
         QCOMPARE(int(history.size()), 2); // 20 November is beyond the 90 days
         QCOMPARE(history[0].date, QDate(2026, 3, 9));
         QCOMPARE(history[1].date, QDate(2026, 3, 11));
@@ -365,7 +365,7 @@ private slots:
             some.events.resize(600 * moments);
             return some;
         };
-        const auto day9 = readinessOfTypes(bank, sets, upTo(2),
+        const auto day9 = readinessOfTypes(BankContents(bank), sets, upTo(2),
                                            QDateTime(QDate(2026, 3, 10), QTime(0, 0), athens));
         QVERIFY(day9[size_t(Entry)].answers >= kMinimumAnswers);
         QVERIFY(day9[size_t(Kat1Apal)].answers < kMinimumAnswers);
@@ -380,7 +380,7 @@ private slots:
         }
         // The last day's figure is that of its local midnight.
         const auto endOf11 =
-            readinessOfTypes(bank, sets, all, QDateTime(QDate(2026, 3, 12), QTime(0, 0), athens));
+            readinessOfTypes(BankContents(bank), sets, all, QDateTime(QDate(2026, 3, 12), QTime(0, 0), athens));
         QCOMPARE(history[1].types[size_t(Entry)].passProbability,
                  endOf11[size_t(Entry)].passProbability);
         QVERIFY(history[1].types[size_t(Entry)].passProbability > 0);
@@ -591,7 +591,7 @@ private slots:
                                                    : exam.ended)) < 1e-6);
 
         const double today = julianDay(utc(2026, 12, 1));
-        const Knowledge before = estimateKnowledge(readinessQuestions(bank, events), today);
+        const Knowledge before = estimateKnowledge(readinessQuestions(BankContents(bank), events), today);
         QCOMPARE(before.answers(1), 2);
         QCOMPARE(before.answers(4), 0);
         QCOMPARE(before.answers(5), 0);
@@ -600,7 +600,7 @@ private slots:
         // A new edition changes question 6's text: its answers are of another
         // question now.
         bank[5].text += QStringLiteral(" (διορθωμένη)");
-        const Knowledge after = estimateKnowledge(readinessQuestions(bank, events), today);
+        const Knowledge after = estimateKnowledge(readinessQuestions(BankContents(bank), events), today);
         QCOMPARE(after.answers(6), 0);
         QCOMPARE(after.p(6, bank[5].chapter), after.unseen[size_t(bank[5].chapter)]);
         QVERIFY(!after.byId.contains(6));

@@ -295,6 +295,7 @@ std::vector<ExamOutcome> simulate(const Settings& settings, QString* error)
 {
     std::mt19937 random(settings.seed);
     const std::vector<Question> bank = simulatedBank();
+    const BankContents contents(bank);
     std::array<std::vector<int>, kExamTypeCount + 1> sets;
     std::vector<bool> inSet(size_t(kBankSize) + 1, true);
     for (int t = 1; t <= kExamTypeCount; ++t) {
@@ -337,7 +338,7 @@ std::vector<ExamOutcome> simulate(const Settings& settings, QString* error)
                     }
                     day += gap(random);
                     const auto figures =
-                        readinessOfTypes(bank, sets, readAnswerEvents(store.database()),
+                        readinessOfTypes(contents, sets, readAnswerEvents(store.database()),
                                          timeOf(day), settings.method);
                     ExamOutcome o;
                     o.profile = profile;
