@@ -59,6 +59,16 @@ size_t chapterIndex(int chapter)
 Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double today,
                             const Method& method)
 {
+    return std::move(estimateKnowledgeAt(questions, {today}, method).front());
+}
+
+std::vector<Knowledge> estimateKnowledgeAt(const std::vector<QuestionInput>& questions,
+                                           const std::vector<double>& ends, const Method& method)
+{
+    std::vector<Knowledge> result(ends.size());
+    if (ends.empty())
+        return result;
+    const double lastEnd = *std::max_element(ends.begin(), ends.end());
     const double decay = std::log(2.0) / std::max(method.halfLifeDays, 1e-9);
     // Every answer in time order, replayed: before each, the estimate the
     // method would have made then, so that the method can see how far its
@@ -76,7 +86,7 @@ Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double 
     events.reserve(answers);
     for (size_t i = 0; i < questions.size(); ++i) {
         for (const Answer& a : questions[i].answers)
-            events.push_back({std::min(a.day, today), int(i), a.right});
+            events.push_back({std::min(a.day, lastEnd), int(i), a.right});
     }
     // In order of day: the answers share few days (an exam's end, a practice
     // answer's second), so the days are sorted and the answers placed by them.
@@ -112,6 +122,7 @@ Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double 
     }
     std::array<Running, kKefalaiaCount + 1> chapters{};
     std::vector<Running> own(questions.size());
+    std::vector<int> counted(questions.size(), 0); // answers replayed so far
     const auto chapterShare = [&](const Running& c) {
         return (c.right + method.chapterStrength * method.neutral) /
                (c.weight + method.chapterStrength);
@@ -126,87 +137,119 @@ Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double 
     // The shortfalls (outcome - forecast) against their age, weighted by
     // their decay: sums for a straight line, so that a shortfall growing
     // with time (learning) or turning (forgetting) is followed to today.
-    double counted = 0; // sum of weights
+    double weights = 0; // sum of weights
     double sumAge = 0;
     double sumAge2 = 0;
     double missed = 0;  // of shortfalls
     double missedAge = 0;
     double slope = 0; // of p(1 - p): the log-odds' effect on p
-    // The answers of one exam share its end: each is forecast from what came
-    // before the exam, none from another answer of the same paper.
-    for (size_t first = 0; first < events.size();) {
-        size_t last = first;
-        while (last < events.size() && events[last].day == events[first].day)
-            ++last;
-        const double age = today - events[first].day;
-        const double w = std::exp(-correctionDecay * age);
-        const double weightThen = std::exp(-decay * age); // of an answer of that day, today
-        for (size_t i = first; i < last; ++i) {
-            const Event& e = events[i];
-            const Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
-            const Running& q = own[size_t(e.question)];
-            const double forecast = estimate(q.scaled(1 / weightThen),
-                                             chapterShare(ch.scaled(1 / weightThen)));
-            const double shortfall = (e.right ? 1.0 : 0.0) - forecast;
-            counted += w;
-            sumAge += w * age;
-            sumAge2 += w * age * age;
-            missed += w * shortfall;
-            missedAge += w * shortfall * age;
-            slope += w * forecast * (1 - forecast);
+    // The ends in time order, each carrying the sums on from the one before:
+    // a forecast depends on the answers before it only, not on the end, so
+    // every answer is replayed once however many ends there are.
+    std::vector<size_t> endOrder(ends.size());
+    for (size_t e = 0; e < ends.size(); ++e)
+        endOrder[e] = e;
+    std::stable_sort(endOrder.begin(), endOrder.end(),
+                     [&](size_t a, size_t b) { return ends[a] < ends[b]; });
+    double today = ends[endOrder.front()];
+    size_t first = 0;
+    for (const size_t endIndex : endOrder) {
+        // The sums as they stand at this end: every weight one factor less,
+        // every age the same number of days more.
+        const double later = ends[endIndex] - today;
+        if (later > 0) {
+            const double fade = std::exp(-decay * later);
+            for (Running& c : chapters)
+                c = c.scaled(fade);
+            for (Running& q : own)
+                q = q.scaled(fade);
+            const double g = std::exp(-correctionDecay * later);
+            sumAge2 = g * (sumAge2 + 2 * later * sumAge + later * later * weights);
+            sumAge = g * (sumAge + later * weights);
+            missedAge = g * (missedAge + later * missed);
+            weights *= g;
+            missed *= g;
+            slope *= g;
+            today = ends[endIndex];
         }
-        for (size_t i = first; i < last; ++i) {
-            const Event& e = events[i];
-            Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
-            Running& q = own[size_t(e.question)];
-            ch.right += e.right ? weightThen : 0;
-            ch.weight += weightThen;
-            q.right += e.right ? weightThen : 0;
-            q.weight += weightThen;
+        // The answers of one exam share its end: each is forecast from what
+        // came before the exam, none from another answer of the same paper.
+        while (first < events.size() && events[first].day <= today) {
+            size_t last = first;
+            while (last < events.size() && events[last].day == events[first].day)
+                ++last;
+            const double age = today - events[first].day;
+            const double w = std::exp(-correctionDecay * age);
+            const double weightThen = std::exp(-decay * age); // of an answer of that day, today
+            for (size_t i = first; i < last; ++i) {
+                const Event& e = events[i];
+                const Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
+                const Running& q = own[size_t(e.question)];
+                const double forecast = estimate(q.scaled(1 / weightThen),
+                                                 chapterShare(ch.scaled(1 / weightThen)));
+                const double shortfall = (e.right ? 1.0 : 0.0) - forecast;
+                weights += w;
+                sumAge += w * age;
+                sumAge2 += w * age * age;
+                missed += w * shortfall;
+                missedAge += w * shortfall * age;
+                slope += w * forecast * (1 - forecast);
+            }
+            for (size_t i = first; i < last; ++i) {
+                const Event& e = events[i];
+                Running& ch = chapters[chapterIndex(questions[size_t(e.question)].chapter)];
+                Running& q = own[size_t(e.question)];
+                ch.right += e.right ? weightThen : 0;
+                ch.weight += weightThen;
+                q.right += e.right ? weightThen : 0;
+                q.weight += weightThen;
+                ++counted[size_t(e.question)];
+            }
+            first = last;
         }
-        first = last;
+        Knowledge& k = result[endIndex];
+        k.spread = method.spread;
+        if (method.correctionStrength > 0 && slope > 0) {
+            // The line's value at age 0; its slope is held back where the
+            // ages are few or close together, as if their spread had
+            // trendDamping square days more.
+            const double spreadOfAges = weights * sumAge2 - sumAge * sumAge;
+            const double trend =
+                method.trend
+                    ? (weights * missedAge - sumAge * missed) /
+                          (spreadOfAges + method.trendDamping * weights * weights)
+                    : 0.0;
+            const double today0 =
+                (missed - trend * sumAge) / (weights + method.correctionStrength);
+            k.correction = today0 / (slope / weights);
+        }
+        for (size_t c = 0; c < chapters.size(); ++c) {
+            k.chapterShare[c] = chapterShare(chapters[c]);
+            // A chapter without answers keeps the neutral prior as it is.
+            k.unseen[c] = chapters[c].weight > 0
+                              ? shifted(estimate(Running{}, k.chapterShare[c]), k.correction)
+                              : method.neutral;
+        }
+        // Two inputs of one current question (which the adapter does not
+        // make) add up.
+        QHash<int, std::pair<Running, size_t>> current;
+        for (size_t i = 0; i < questions.size(); ++i) {
+            const QuestionInput& q = questions[i];
+            if (!q.versionCurrent || counted[i] == 0)
+                continue;
+            auto& [sum, chapter] = current[q.bankId];
+            sum.right += own[i].right;
+            sum.weight += own[i].weight;
+            chapter = chapterIndex(q.chapter);
+            k.byId[q.bankId].answers += counted[i];
+        }
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
+            Estimate& e = k.byId[it.key()];
+            e.weight = it->first.weight;
+            e.p = shifted(estimate(it->first, k.chapterShare[it->second]), k.correction);
+        }
     }
-    Knowledge k;
-    k.spread = method.spread;
-    if (method.correctionStrength > 0 && slope > 0) {
-        // The line's value at age 0; its slope is held back where the ages
-        // are few or close together, as if their spread had trendDamping
-        // square days more.
-        const double spreadOfAges = counted * sumAge2 - sumAge * sumAge;
-        const double trend =
-            method.trend
-                ? (counted * missedAge - sumAge * missed) /
-                      (spreadOfAges + method.trendDamping * counted * counted)
-                : 0.0;
-        const double today0 = (missed - trend * sumAge) / (counted + method.correctionStrength);
-        k.correction = today0 / (slope / counted);
-    }
-    for (size_t c = 0; c < chapters.size(); ++c) {
-        k.chapterShare[c] = chapterShare(chapters[c]);
-        // A chapter without answers keeps the neutral prior as it is.
-        k.unseen[c] = chapters[c].weight > 0
-                          ? shifted(estimate(Running{}, k.chapterShare[c]), k.correction)
-                          : method.neutral;
-    }
-    // Two inputs of one current question (which the adapter does not make)
-    // add up.
-    QHash<int, std::pair<Running, size_t>> current;
-    for (size_t i = 0; i < questions.size(); ++i) {
-        const QuestionInput& q = questions[i];
-        if (!q.versionCurrent || q.answers.empty())
-            continue;
-        auto& [sum, chapter] = current[q.bankId];
-        sum.right += own[i].right;
-        sum.weight += own[i].weight;
-        chapter = chapterIndex(q.chapter);
-        k.byId[q.bankId].answers += int(q.answers.size());
-    }
-    for (auto it = current.cbegin(); it != current.cend(); ++it) {
-        Estimate& e = k.byId[it.key()];
-        e.weight = it->first.weight;
-        e.p = shifted(estimate(it->first, k.chapterShare[it->second]), k.correction);
-    }
-    return k;
+    return result;
 }
 
 ExamTypeInput examTypeInput(int code, const std::vector<int>& setIds)
@@ -301,14 +344,54 @@ std::vector<double> shiftedAll(std::vector<double> p, double shift)
     return p;
 }
 
-} // namespace
+// The blocks' score distributions for each error shift, on one estimate: a
+// block that several types draw alike (the same draw from the same ids) is
+// worked out once.
+class BlockDistributions
+{
+public:
+    explicit BlockDistributions(const Knowledge& knowledge)
+        : m_knowledge(knowledge), m_shifts(errorShifts(knowledge.spread))
+    {
+    }
 
-TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge)
+    const std::vector<std::pair<double, double>>& shifts() const { return m_shifts; }
+
+    // [shift] P(right = s) of the block.
+    const std::vector<std::vector<double>>& of(const BlockInput& block)
+    {
+        for (const Done& d : m_done)
+            if (d.block->draw == block.draw && d.block->ids == block.ids)
+                return d.byShift;
+        std::vector<double> p;
+        p.reserve(block.ids.size());
+        for (int id : block.ids)
+            p.push_back(m_knowledge.p(id, block.chapter));
+        Done d{&block, {}};
+        for (const auto& shift : m_shifts)
+            d.byShift.push_back(blockScoreDistribution(shiftedAll(p, shift.first), block.draw));
+        m_done.push_back(std::move(d));
+        return m_done.back().byShift;
+    }
+
+private:
+    struct Done
+    {
+        const BlockInput* block;
+        std::vector<std::vector<double>> byShift;
+    };
+    const Knowledge& m_knowledge;
+    std::vector<std::pair<double, double>> m_shifts;
+    std::vector<Done> m_done;
+};
+
+// The type's figures, or only its answers where they are fewer than minimumAnswers.
+TypeReadiness typeReadinessWith(const ExamTypeInput& type, const Knowledge& knowledge,
+                                BlockDistributions& distributions, int minimumAnswers)
 {
     TypeReadiness r;
     r.code = type.code;
     r.count = type.count;
-    std::vector<std::vector<double>> blockP;
     for (const BlockInput& block : type.blocks) {
         if (int(block.ids.size()) < block.draw) {
             r.problem = QStringLiteral("Η τράπεζα ερωτήσεων δεν έχει αρκετές ερωτήσεις στο "
@@ -320,25 +403,22 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
             r.answers = 0;
             return r;
         }
-        std::vector<double> p;
-        p.reserve(block.ids.size());
-        for (int id : block.ids) {
-            p.push_back(knowledge.p(id, block.chapter));
+        for (int id : block.ids)
             r.answers += knowledge.answers(id);
-        }
-        blockP.push_back(std::move(p));
     }
+    if (r.answers < minimumAnswers)
+        return r;
     std::vector<double> total;
-    for (const auto& [shift, weight] : errorShifts(knowledge.spread)) {
-        // The paper's distribution with every estimate moved by shift: the
-        // blocks' distributions convolved.
+    const auto& shifts = distributions.shifts();
+    for (size_t k = 0; k < shifts.size(); ++k) {
+        // The paper's distribution with every estimate moved by the shift:
+        // the blocks' distributions convolved.
         std::vector<double> paper{1.0};
-        for (size_t b = 0; b < blockP.size(); ++b)
-            paper = convolved(paper, blockScoreDistribution(shiftedAll(blockP[b], shift),
-                                                           type.blocks[b].draw));
+        for (const BlockInput& block : type.blocks)
+            paper = convolved(paper, distributions.of(block)[k]);
         total.resize(paper.size(), 0.0);
         for (size_t sc = 0; sc < paper.size(); ++sc)
-            total[sc] += weight * paper[sc];
+            total[sc] += shifts[k].second * paper[sc];
     }
     if (int(total.size()) != r.count + 1) {
         r.problem = QStringLiteral("Ο τύπος εξέτασης %1 δεν είναι γνωστός.").arg(type.code);
@@ -366,6 +446,25 @@ TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledg
     }
     r.passProbability = std::clamp(r.passProbability, 0.0, 1.0);
     return r;
+}
+
+} // namespace
+
+TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge)
+{
+    BlockDistributions distributions(knowledge);
+    return typeReadinessWith(type, knowledge, distributions, 0);
+}
+
+std::vector<TypeReadiness> typesReadiness(const std::vector<ExamTypeInput>& types,
+                                          const Knowledge& knowledge, int minimumAnswers)
+{
+    BlockDistributions distributions(knowledge);
+    std::vector<TypeReadiness> figures;
+    figures.reserve(types.size());
+    for (const ExamTypeInput& type : types)
+        figures.push_back(typeReadinessWith(type, knowledge, distributions, minimumAnswers));
+    return figures;
 }
 
 namespace {

@@ -74,6 +74,15 @@ public:
 Knowledge estimateKnowledge(const std::vector<QuestionInput>& questions, double today,
                             const Method& method = {});
 
+// The estimate as it stood at each of the ends (Julian days, in any order),
+// from the answers given by then; the latest end counts every answer, one
+// given after it as if given at it, as estimateKnowledge() does for today.
+// The same figures as an estimateKnowledge() per end on those answers, in
+// one pass over them.
+std::vector<Knowledge> estimateKnowledgeAt(const std::vector<QuestionInput>& questions,
+                                           const std::vector<double>& ends,
+                                           const Method& method = {});
+
 // One block of a paper: draw questions from ids, without replacement, every
 // set of draw ids equally likely.
 struct BlockInput
@@ -122,6 +131,12 @@ struct TypeReadiness
 };
 
 TypeReadiness typeReadiness(const ExamTypeInput& type, const Knowledge& knowledge);
+
+// Several types' figures on one estimate, a block that types draw alike
+// worked out once. A type with fewer than minimumAnswers answers to its set
+// gets only its code, count and answers.
+std::vector<TypeReadiness> typesReadiness(const std::vector<ExamTypeInput>& types,
+                                          const Knowledge& knowledge, int minimumAnswers = 0);
 
 // What the pass probability would gain if the candidate knew a question (its
 // estimate 1) or a whole block's chapter.

@@ -66,6 +66,25 @@ std::array<std::vector<int>, kExamTypeCount + 1> readExamTypeSets(BankCatalogue&
     return sets;
 }
 
+std::vector<readiness::ExamTypeInput>
+examTypeInputs(const std::array<std::vector<int>, kExamTypeCount + 1>& sets)
+{
+    std::vector<readiness::ExamTypeInput> types;
+    for (int t = 1; t <= kExamTypeCount; ++t)
+        types.push_back(readiness::examTypeInput(t, sets[size_t(t)]));
+    return types;
+}
+
+std::array<readiness::TypeReadiness, kExamTypeCount + 1>
+byType(std::vector<readiness::TypeReadiness> figures)
+{
+    std::array<readiness::TypeReadiness, kExamTypeCount + 1> types;
+    for (readiness::TypeReadiness& r : figures)
+        if (r.code >= 1 && r.code <= kExamTypeCount)
+            types[size_t(r.code)] = std::move(r);
+    return types;
+}
+
 double julianDay(const QDateTime& utc)
 {
     return double(utc.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
@@ -78,11 +97,7 @@ readinessOfTypes(const BankContents& bank,
 {
     const readiness::Knowledge knowledge =
         readiness::estimateKnowledge(readinessQuestions(bank, store), julianDay(now), method);
-    std::array<readiness::TypeReadiness, kExamTypeCount + 1> types;
-    for (int t = 1; t <= kExamTypeCount; ++t)
-        types[size_t(t)] =
-            readiness::typeReadiness(readiness::examTypeInput(t, sets[size_t(t)]), knowledge);
-    return types;
+    return byType(readiness::typesReadiness(examTypeInputs(sets), knowledge));
 }
 
 std::vector<DayReadiness>
@@ -109,46 +124,25 @@ readinessHistory(const BankContents& bank,
     }
     if (dates.empty())
         return history;
-    const std::vector<readiness::QuestionInput> all = readinessQuestions(bank, store);
-    std::array<readiness::ExamTypeInput, kExamTypeCount + 1> types;
-    for (int t = 1; t <= kExamTypeCount; ++t)
-        types[size_t(t)] = readiness::examTypeInput(t, sets[size_t(t)]);
-    // Each day is worked out on its own from the answers given by its end, so
-    // the days are shared among the processor's cores.
     const std::vector<QDate> order(dates.begin(), dates.end());
+    std::vector<double> ends;
+    for (const QDate& date : order)
+        ends.push_back(julianDay(std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now)));
+    // Now as the last end, so that an answer timed after it (a clock set
+    // wrong) counts as given now, as in the figure of today, not on a past day.
+    ends.push_back(julianDay(now));
+    const std::vector<readiness::Knowledge> knowledge =
+        readiness::estimateKnowledgeAt(readinessQuestions(bank, store), ends, method);
+    const std::vector<readiness::ExamTypeInput> types = examTypeInputs(sets);
+    // The papers' distributions take the most time, and each day's stand on
+    // their own, so the days are shared among the processor's cores.
     history.resize(order.size());
     const auto work = [&](size_t firstIndex, size_t step) {
-        std::vector<readiness::QuestionInput> byThen = all;
         for (size_t k = firstIndex; k < order.size(); k += step) {
-            const QDate& date = order[k];
-            const QDateTime end = std::min(QDateTime(date.addDays(1), QTime(0, 0), zone), now);
-            const double endDay = julianDay(end);
-            for (size_t i = 0; i < all.size(); ++i) {
-                byThen[i].answers.clear();
-                for (const readiness::Answer& a : all[i].answers) {
-                    if (a.day <= endDay)
-                        byThen[i].answers.push_back(a);
-                }
-            }
-            const readiness::Knowledge knowledge =
-                readiness::estimateKnowledge(byThen, endDay, method);
             DayReadiness& d = history[k];
-            d.date = date;
-            for (int t = 1; t <= kExamTypeCount; ++t) {
-                // Below the limit no figure is shown, so none is made.
-                int answers = 0;
-                for (const readiness::BlockInput& block : types[size_t(t)].blocks)
-                    for (int id : block.ids)
-                        answers += knowledge.answers(id);
-                readiness::TypeReadiness& r = d.types[size_t(t)];
-                if (answers < readiness::kMinimumAnswers) {
-                    r.code = t;
-                    r.count = types[size_t(t)].count;
-                    r.answers = answers;
-                } else {
-                    r = readiness::typeReadiness(types[size_t(t)], knowledge);
-                }
-            }
+            d.date = order[k];
+            d.types = byType(readiness::typesReadiness(types, knowledge[k],
+                                                       readiness::kMinimumAnswers));
         }
     };
     const size_t workers =

@@ -26,6 +26,13 @@ std::vector<readiness::QuestionInput> readinessQuestions(const BankContents& ban
 // Throws AppError when the bank cannot be read.
 std::array<std::vector<int>, kExamTypeCount + 1> readExamTypeSets(BankCatalogue& bank);
 
+// The four types' inputs (in type order) from their sets, and the figures
+// made from them placed by their code.
+std::vector<readiness::ExamTypeInput>
+examTypeInputs(const std::array<std::vector<int>, kExamTypeCount + 1>& sets);
+std::array<readiness::TypeReadiness, kExamTypeCount + 1>
+byType(std::vector<readiness::TypeReadiness> figures);
+
 // Julian day of a UTC time, as the store's julianday() gives it.
 double julianDay(const QDateTime& utc);
 

@@ -268,9 +268,7 @@ void TfrmReadiness::load()
     if (m_problem.isEmpty()) {
         m_knowledge =
             readiness::estimateKnowledge(readinessQuestions(*m_contents, m_events), julianDay(now()));
-        for (int t = 1; t <= kExamTypeCount; ++t)
-            m_types[size_t(t)] = readiness::typeReadiness(
-                readiness::examTypeInput(t, m_sets[size_t(t)]), m_knowledge);
+        m_types = byType(readiness::typesReadiness(examTypeInputs(m_sets), m_knowledge));
     }
     if (!m_problem.isEmpty())
         notice->setText(m_problem);

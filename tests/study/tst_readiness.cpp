@@ -539,6 +539,92 @@ private slots:
             QVERIFY2(std::abs(k.correction) < 0.1, qPrintable(figures));
     }
 
+    // The estimate at several ends in one pass gives each end's estimate from
+    // the answers given by then: the ends in any order, one before every
+    // answer, one twice, answers sharing an instant, a changed version, and
+    // an answer after the latest end counted as given at it.
+    void estimateAtSeveralEnds()
+    {
+        const double start = julianDay(utc(2026, 6, 1));
+        std::mt19937 random(20261218);
+        std::vector<QuestionInput> in;
+        for (int id = 1; id <= 120; ++id)
+            in.push_back({id, 1 + id % 3, true, {}});
+        in.push_back({7, 2, false, {}}); // an older version of question 7
+        for (int day = 0; day < 100; day += 3) {
+            // An exam's forty answers share its end; a few practice answers have their own.
+            const double exam = start + day + 0.5;
+            const double share = 0.4 + 0.5 * day / 100.0; // learning
+            for (int k = 0; k < 40; ++k) {
+                QuestionInput& q = in[random() % in.size()];
+                q.answers.push_back({exam, std::generate_canonical<double, 32>(random) < share});
+            }
+            for (int k = 0; k < 5; ++k)
+                in[random() % 120].answers.push_back(
+                    {start + day + 0.6 + k / 1000.0, random() % 4 != 0});
+        }
+        const double last = start + 95;
+        in[3].answers.push_back({last + 2, true}); // after the latest end
+        const std::vector<double> ends{start + 50, start - 1, last, start + 10.5, start + 50};
+        const std::vector<Knowledge> at = estimateKnowledgeAt(in, ends);
+        QCOMPARE(at.size(), ends.size());
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9; };
+        for (size_t e = 0; e < ends.size(); ++e) {
+            std::vector<QuestionInput> byThen = in;
+            for (QuestionInput& q : byThen) {
+                std::vector<Answer> kept;
+                for (const Answer& a : q.answers)
+                    if (a.day <= ends[e] || ends[e] == last)
+                        kept.push_back(a);
+                q.answers = kept;
+            }
+            const Knowledge alone = estimateKnowledge(byThen, ends[e]);
+            const Knowledge& k = at[e];
+            const QString where = QString("end %1").arg(e);
+            QVERIFY2(near(k.correction, alone.correction), qPrintable(where));
+            QCOMPARE(k.byId.size(), alone.byId.size());
+            for (auto it = alone.byId.cbegin(); it != alone.byId.cend(); ++it) {
+                QCOMPARE(k.answers(it.key()), it->answers);
+                QVERIFY2(near(k.p(it.key(), 1), it->p), qPrintable(where));
+                QVERIFY2(near(k.byId.value(it.key()).weight, it->weight), qPrintable(where));
+            }
+            for (size_t c = 0; c < k.unseen.size(); ++c) {
+                QVERIFY2(near(k.unseen[c], alone.unseen[c]), qPrintable(where));
+                QVERIFY2(near(k.chapterShare[c], alone.chapterShare[c]), qPrintable(where));
+            }
+        }
+        QVERIFY(at[1].byId.isEmpty());
+        QVERIFY(at[0].byId.size() > at[3].byId.size());
+    }
+
+    // The four types on one estimate, their shared blocks worked out once,
+    // give each type's own figures; below the least answers only the count.
+    void typesTogether()
+    {
+        std::array<std::vector<int>, kExamTypeCount + 1> sets;
+        for (int t = 1; t <= kExamTypeCount; ++t)
+            sets[size_t(t)] = everyId();
+        Knowledge k = uniformKnowledge(0.7);
+        for (int id = 1; id < 840; id += 5)
+            k.byId[id] = {0.2 + 0.7 * (id % 7) / 6.0, 1, id % 3};
+        const std::vector<TypeReadiness> together = typesReadiness(examTypeInputs(sets), k);
+        QCOMPARE(int(together.size()), kExamTypeCount);
+        for (int t = 1; t <= kExamTypeCount; ++t) {
+            const TypeReadiness alone = typeReadiness(examTypeInput(t, sets[size_t(t)]), k);
+            const TypeReadiness& r = together[size_t(t - 1)];
+            QCOMPARE(r.code, t);
+            QCOMPARE(r.passProbability, alone.passProbability);
+            QCOMPARE(r.scores, alone.scores);
+            QCOMPARE(r.answers, alone.answers);
+        }
+        const int fewest = together[0].answers + 1;
+        const std::vector<TypeReadiness> limited =
+            typesReadiness(examTypeInputs(sets), k, fewest);
+        QCOMPARE(limited[0].answers, together[0].answers);
+        QVERIFY(limited[0].scores.empty());
+        QCOMPARE(limited[0].passProbability, 0.0);
+    }
+
     // Through a real store: unanswered counts as not right, not reached and an
     // Escape exam's unanswered questions count nowhere, practice counts, and a
     // question the bank has changed since counts as new.
