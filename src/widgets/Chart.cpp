@@ -104,7 +104,14 @@ QRect TChart::plotArea(const QRect& area) const
     const QFontMetrics metrics(font());
     const int left = metrics.horizontalAdvance(QStringLiteral("0000") + m_unit) + 8;
     const int bottom = metrics.height() + 6;
-    const int top = metrics.height() / 2 + 4 + (hasLegend() ? metrics.height() + 4 : 0);
+    int legend = 0;
+    if (hasLegend()) {
+        const std::vector<QRect> items =
+            legendItems(metrics, QRect(area.left() + left, area.top() + 2, area.width() - left - 10,
+                                       area.height()));
+        legend = items.back().bottom() + 1 - (area.top() + 2) + 4;
+    }
+    const int top = metrics.height() / 2 + 4 + legend;
     return area.adjusted(left, top, -10, -bottom);
 }
 
@@ -159,8 +166,7 @@ void TChart::draw(QPainter& painter, const QRect& area) const
     else
         drawBars(painter, plot);
     if (hasLegend())
-        drawLegend(painter,
-                   QRect(plot.left(), area.top() + 2, plot.width(), plot.top() - area.top()));
+        drawLegend(painter, QRect(plot.left(), area.top() + 2, plot.width(), area.height()));
 
     if (m_threshold) {
         QPen pen(m_thresholdColour, 2, Qt::DashLine);
@@ -241,16 +247,34 @@ void TChart::drawBars(QPainter& painter, const QRect& plot) const
     }
 }
 
+std::vector<QRect> TChart::legendItems(const QFontMetrics& metrics, const QRect& box) const
+{
+    const int swatch = metrics.height() / 2 + 2;
+    std::vector<QRect> items;
+    int x = box.left();
+    int y = box.top();
+    for (const Series& s : m_series) {
+        const int width =
+            std::min(swatch + 4 + metrics.horizontalAdvance(s.name) + 14, std::max(box.width(), 1));
+        if (x > box.left() && x + width > box.right() + 14) {
+            x = box.left();
+            y += metrics.height() + 2;
+        }
+        items.emplace_back(x, y, width, metrics.height());
+        x += width;
+    }
+    return items;
+}
+
 void TChart::drawLegend(QPainter& painter, const QRect& box) const
 {
     const QFontMetrics metrics(painter.font());
     const int swatch = metrics.height() / 2 + 2;
-    int x = box.left();
-    for (const Series& s : m_series) {
-        const int width = swatch + 4 + metrics.horizontalAdvance(s.name) + 14;
-        if (x + width > box.right() + 14)
-            break;
-        const QRect mark(x, box.top() + (metrics.height() - swatch) / 2, swatch, swatch);
+    const std::vector<QRect> items = legendItems(metrics, box);
+    for (size_t i = 0; i < m_series.size(); ++i) {
+        const Series& s = m_series[i];
+        const QRect& item = items[i];
+        const QRect mark(item.left(), item.top() + (metrics.height() - swatch) / 2, swatch, swatch);
         if (s.joined)
             painter.fillRect(mark, s.colour);
         else {
@@ -259,8 +283,8 @@ void TChart::drawLegend(QPainter& painter, const QRect& box) const
             painter.drawEllipse(mark.adjusted(1, 1, -1, -1));
         }
         painter.setPen(kAxisColour);
-        painter.drawText(QRect(x + swatch + 4, box.top(), width, metrics.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, s.name);
-        x += width;
+        const QRect text = item.adjusted(swatch + 4, 0, -14, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(s.name, Qt::ElideRight, std::max(text.width(), 0)));
     }
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QFontMetrics;
 class QPainter;
 
 // A small chart of our own on QPainter: lines over time with a threshold
@@ -76,7 +77,9 @@ private:
     void drawLines(QPainter& painter, const QRect& plot) const;
     void drawBars(QPainter& painter, const QRect& plot) const;
     // The series' names and colours above the plot, when there are several.
+    // Rows of names wrap to the width, so that every series is named.
     bool hasLegend() const;
+    std::vector<QRect> legendItems(const QFontMetrics& metrics, const QRect& box) const;
     void drawLegend(QPainter& painter, const QRect& box) const;
 
     Kind m_kind = Kind::Line;

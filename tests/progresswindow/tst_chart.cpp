@@ -138,6 +138,38 @@ private slots:
         QVERIFY(leftRows.first() > rightRows.last());
     }
 
+    // Long names in a narrow chart wrap to more rows: every series keeps its
+    // swatch above the plot, and the plot starts below the last row.
+    void legendNamesEverySeries_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addRow("wide") << 900;
+        QTest::addRow("narrow") << 300;
+        QTest::addRow("narrower than one name") << 120;
+    }
+
+    void legendNamesEverySeries()
+    {
+        QFETCH(int, width);
+        const QColor colours[] = {kBlue, kGreen, kOrange, kRed, QColor(140, 0, 140)};
+        std::vector<TChart::Series> series;
+        for (int i = 0; i < 5; ++i)
+            series.push_back({QString("Κατηγορία %1 με απαλλαγή από το κεφάλαιο").arg(i),
+                              colours[i],
+                              {{msecs(0), 10.0 + 10 * i}, {msecs(5), 15.0 + 10 * i}},
+                              true});
+        TChart chart;
+        chart.setValueRange(0, 100);
+        chart.setSeries(series);
+        const QImage image = rendered(chart, {width, 400});
+        const QRect plot = chart.plotArea(image.rect());
+        QVERIFY(plot.height() > 20);
+        for (const QColor& colour : colours) {
+            const QList<int> rows = rowsWith(image, colour, 0, image.width());
+            QVERIFY2(!rows.isEmpty() && rows.first() < plot.top(), qPrintable(colour.name()));
+        }
+    }
+
     // Nothing to draw, one point, equal times, a tiny area: no crash, no stray colour.
     void degenerate_data()
     {
