@@ -284,7 +284,11 @@ void TChart::drawLegend(QPainter& painter, const QRect& box) const
         }
         painter.setPen(kAxisColour);
         const QRect text = item.adjusted(swatch + 4, 0, -14, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(s.name, Qt::ElideRight, std::max(text.width(), 0)));
+        // Elided only where the item was cut to the width: the advance is
+        // rounded, and elidedText() would clip a name that fits.
+        const QString name = metrics.horizontalAdvance(s.name) <= text.width()
+                                 ? s.name
+                                 : metrics.elidedText(s.name, Qt::ElideRight, std::max(text.width(), 0));
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
 }
