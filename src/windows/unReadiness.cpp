@@ -189,6 +189,8 @@ TfrmReadiness::TfrmReadiness(ReadinessSources sources, QWidget* parent)
     outer->addWidget(typesTable);
     outer->addLayout(typeRow);
     outer->addWidget(sections, 1);
+    // Where the sections are hidden (a sentence instead of figures) the rest stays at the top.
+    outer->addStretch(0);
 
     connect(cmbType, &QComboBox::currentIndexChanged, this, &TfrmReadiness::typeChanged);
     connect(btnPractiseGains, &QPushButton::clicked, this, &TfrmReadiness::btnPractiseGainsClick);
@@ -248,9 +250,8 @@ void TfrmReadiness::load()
         const QString why = m_sources.store.readProblem();
         // Invalid without a problem: no store yet, as before any answer.
         if (!db.isValid() && !why.isEmpty()) {
-            m_problem = QStringLiteral("Το αρχείο προόδου δεν μπορεί να διαβαστεί%1, γι' αυτό "
-                                       "δεν δίνεται καμία εκτίμηση.")
-                            .arg(why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+            // The store's own sentence names the file and the reason.
+            m_problem = why + QStringLiteral(" Γι' αυτό δεν δίνεται καμία εκτίμηση.");
         } else if (db.isValid()) {
             // Read once: the estimate and the boxes of "Σήμερα" both come from them.
             m_events = readAnswerEvents(db);

@@ -259,7 +259,11 @@ private slots:
         const QString notice = window->notice->text();
         QVERIFY(window->notice->isVisibleTo(window.get()));
         if (kind == "random") {
-            QVERIFY2(notice.startsWith("Το αρχείο προόδου δεν μπορεί να διαβαστεί"),
+            // One sentence of the store's, which names the file, and what follows from it.
+            QVERIFY2(notice.startsWith("Το αρχείο προόδου " + path) &&
+                         notice.contains("δεν μπορεί να διαβαστεί") &&
+                         notice.endsWith("Γι' αυτό δεν δίνεται καμία εκτίμηση.") &&
+                         notice.count("Το αρχείο προόδου") == 1,
                      qPrintable(notice));
             QVERIFY(!window->typesTable->isVisibleTo(window.get()));
             QVERIFY(!window->sections->isVisibleTo(window.get()));
