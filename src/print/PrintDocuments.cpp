@@ -3,7 +3,6 @@
 #include "exam/PaperComposition.h"
 #include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
-#include "questionbank/QuestionVersion.h"
 #include "questionbank/AppError.h"
 #include "questionbank/PicturePath.h"
 
@@ -240,14 +239,13 @@ PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QLi
     return doc;
 }
 
-PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
-                               const std::vector<Question>& bank, const Explanations& explanations,
-                               MistakeOrder order, const QDate& date)
+PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes, const BankContents& bank,
+                               const Explanations& explanations, MistakeOrder order,
+                               const QDate& date)
 {
     if (mistakes.isEmpty())
         throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση: καμία ερώτηση δεν "
                                       "έχει απαντηθεί λάθος σε εξέταση ή εξάσκηση."));
-    const auto index = indexOf(bank);
     PrintDocument doc;
     doc.title = QStringLiteral("Τα λάθη μου");
     doc.date = date;
@@ -258,8 +256,8 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                                : QStringLiteral("οι πιο συχνές πρώτες"))));
     for (qsizetype i = 0; i < mistakes.size(); ++i) {
         const StoredMistake& m = mistakes[i];
-        const Question* now = index.value(m.question.id);
-        const bool changed = !now || questionVersionHash(*now) != m.hash;
+        const bool changed =
+            !bank.find(m.question.id) || bank.versionHashOf(m.question.id) != m.hash;
         PrintBlock block =
             questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(m.question.id),
                           m.question, AnswerMarks::None);

@@ -211,7 +211,8 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
         const QList<StoredMistake> mistakes = readMistakes(m_store.database(), order);
         if (mistakes.isEmpty())
             throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση."));
-        return mistakesDocument(mistakes, bank, m_catalogue.explanations(), order, date);
+        return mistakesDocument(mistakes, *m_catalogue.contents(), m_catalogue.explanations(),
+                                order, date);
     }
     case ChapterBooklet: {
         const int chapter = cmbChapter->currentData().toInt();
