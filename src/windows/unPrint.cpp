@@ -199,12 +199,10 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
     switch (cmbDocument->currentIndex()) {
     case PracticePaper: {
         const int type = cmbExamType->currentData().toInt();
-        if (!m_typeSets.contains(type))
-            m_typeSets.insert(type, examTypeSet(m_catalogue, type));
         const auto number = quint32(spnNumber->value());
-        return practicePaperDocument(bank,
-                                     drawPracticePaper(bank, m_typeSets.value(type), type, number),
-                                     type, number, date);
+        return practicePaperDocument(
+            bank, drawPracticePaper(bank, examTypeSet(m_catalogue, type), type, number), type,
+            number, date);
     }
     case MyMistakes: {
         const auto order = MistakeOrder(cmbOrder->currentData().toInt());
