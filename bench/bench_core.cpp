@@ -162,16 +162,10 @@ BENCHMARK(BM_ResultSheetReadAndFilter)->Unit(benchmark::kMicrosecond)->Repetitio
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QCoreApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QCoreApplication> program(argc, argv);
     bank = new Tdm();
     bank->connectBank();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     delete bank;
     return 0;
 }

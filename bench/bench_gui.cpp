@@ -125,17 +125,10 @@ BENCHMARK(BM_ExamClockDrift)->Unit(benchmark::kSecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QApplication> program(argc, argv, BenchProgram<QApplication>::Offscreen);
     createWindowSet();
     dm->connectBank();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     destroyWindowSet();
     return 0;
 }

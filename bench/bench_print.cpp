@@ -135,14 +135,8 @@ BENCHMARK(BM_PaperFirstPage)->Unit(benchmark::kMillisecond)->Repetitions(10);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QGuiApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    g_out = folder->filePath(QStringLiteral("bench.pdf"));
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QGuiApplication> program(argc, argv, BenchProgram<QGuiApplication>::Offscreen);
+    g_out = program.demo().filePath(QStringLiteral("bench.pdf"));
     {
         Tdm dm;
         dm.connectBank();
@@ -152,7 +146,6 @@ int main(int argc, char** argv)
         for (const BankExplanations::Row& row : explanations.rows())
             g_explanations.insert(int(row.erotisiAA), row.epexigisi);
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     return 0;
 }

@@ -90,20 +90,14 @@ BENCHMARK(BM_PrintWindowChapterBooklet)
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QApplication> program(argc, argv);
     bank = new Tdm();
     bank->connectBank();
     catalogue = &bank->catalogue();
     catalogue->questions();
     QTemporaryDir storeDir;
     store = new ProgressStore(storeDir.filePath(QStringLiteral("Proodos.db")));
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     delete store;
     delete bank;
     return 0;

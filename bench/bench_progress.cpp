@@ -279,17 +279,11 @@ BENCHMARK(BM_BankContentsHashing)->Unit(benchmark::kMillisecond)->Repetitions(10
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QCoreApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QCoreApplication> program(argc, argv);
     bank = new Tdm();
     bank->connectBank();
     catalogue = &bank->catalogue();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     delete bank;
     return 0;
 }

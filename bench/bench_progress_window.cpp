@@ -168,12 +168,7 @@ BENCHMARK(BM_SearchWindowAfterAnother)->Arg(1000)->Unit(benchmark::kMillisecond)
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QApplication> program(argc, argv);
     bank = new Tdm();
     bank->connectBank();
     storeDir = std::make_unique<QTemporaryDir>();
@@ -185,8 +180,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     storeDir.reset();
     delete bank;
     return 0;

@@ -133,12 +133,9 @@ BENCHMARK(BM_SearchKeystrokeEveryQuestion)->Unit(benchmark::kMillisecond)->Repet
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QApplication app(argc, argv);
-    const FirebirdEngine engine;
-    benchmark::Initialize(&argc, argv);
+    // The practice's answers go to the store of the demo copy.
+    BenchProgram<QApplication> program(argc, argv, BenchProgram<QApplication>::Offscreen);
+    g_demoFolder = QDir::currentPath();
     QTemporaryDir big;
     const QString error = makeBankFolder(big.path(), bigBankSql());
     if (!error.isEmpty()) {
@@ -146,13 +143,9 @@ int main(int argc, char** argv)
         return 1;
     }
     g_bigFolder = big.path();
-    // The practice's answers go to the store of the demo copy.
-    const auto demo = enterDemoCopy();
-    g_demoFolder = QDir::currentPath();
     createWindowSet();
     dm->connectBank();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     destroyWindowSet();
     return 0;
 }

@@ -1,5 +1,6 @@
 # The sources of this folder, for the build and the fuzz targets.
 set(EXAM_SOURCES
+  BlockDraw.cpp BlockDraw.h
   Erotiseis.cpp Erotiseis.h
   ExamSession.cpp ExamSession.h
   PaperComposition.h

@@ -1,9 +1,9 @@
 #include "print/PrintDocuments.h"
 
+#include "exam/BlockDraw.h"
 #include "exam/PaperComposition.h"
 #include "exam/ReviewSheet.h"
 #include "exam/Scoring.h"
-#include "questionbank/QuestionVersion.h"
 #include "questionbank/AppError.h"
 #include "questionbank/PicturePath.h"
 
@@ -25,20 +25,6 @@ QString esc(const QString& text)
     html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     html.replace(u'\n', QStringLiteral("<br>"));
     return html;
-}
-
-// A uniform number below n from the generator's 32-bit words, by rejection:
-// the standard fixes mt19937's output but not uniform_int_distribution's
-// mapping, and a paper's number must give the same paper everywhere.
-quint32 uniformBelow(std::mt19937& generator, quint32 n)
-{
-    const quint64 words = quint64(1) << 32;
-    const quint64 limit = words - words % n;
-    for (;;) {
-        const quint64 x = generator();
-        if (x < limit)
-            return quint32(x % n);
-    }
 }
 
 QHash<int, const Question*> indexOf(const std::vector<Question>& bank)
@@ -150,42 +136,9 @@ QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>&
         throw AppError(
             QStringLiteral("Ο αριθμός φύλλου πρέπει να είναι από 1 έως %1").arg(kMaxPaperNumber));
     const ExamTypeInfo& type = ExamTypes[examType];
-
-    // Each block's questions in id order, so that the bank's row order plays no part.
-    std::vector<std::vector<int>> candidates(size_t(type.blockCount));
-    QStringList shortBlocks;
-    for (int b = 0; b < type.blockCount; ++b) {
-        const PaperBlock& block = type.blocks[b];
-        auto& ids = candidates[size_t(b)];
-        for (const Question& q : bank) {
-            if (block.holds(q.id) && typeSet.contains(q.id))
-                ids.push_back(q.id);
-        }
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        const int needed = blockSize(type, b);
-        if (int(ids.size()) < needed)
-            shortBlocks << QStringLiteral("κεφάλαιο «%1»: χρειάζονται %2, υπάρχουν %3")
-                               .arg(kefalaioTitle(block.kefalaio))
-                               .arg(needed)
-                               .arg(ids.size());
-    }
-    if (!shortBlocks.isEmpty())
-        throw AppError(
-            QStringLiteral("Η τράπεζα ερωτήσεων δεν έχει αρκετές ερωτήσεις για φύλλο "
-                           "εξάσκησης «%1» (%2).")
-                .arg(printExamTypeName(examType), shortBlocks.join(QStringLiteral("· "))));
-
     std::mt19937 generator(number);
-    QList<int> paper;
-    for (int i = 1; i <= type.erotiseisCount; ++i) {
-        auto& ids = candidates[size_t(blockOfPosition(type, i))];
-        const quint32 pick = uniformBelow(generator, quint32(ids.size()));
-        paper << ids[pick];
-        ids[pick] = ids.back();
-        ids.pop_back();
-    }
-    return paper;
+    return drawByBlocks(type, blockCandidates(type, bank, typeSet), generator,
+                        QStringLiteral("φύλλο εξάσκησης «%1»").arg(printExamTypeName(examType)));
 }
 
 PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QList<int>& ids,
@@ -240,14 +193,13 @@ PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QLi
     return doc;
 }
 
-PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
-                               const std::vector<Question>& bank, const Explanations& explanations,
-                               MistakeOrder order, const QDate& date)
+PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes, const BankContents& bank,
+                               const Explanations& explanations, MistakeOrder order,
+                               const QDate& date)
 {
     if (mistakes.isEmpty())
         throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση: καμία ερώτηση δεν "
                                       "έχει απαντηθεί λάθος σε εξέταση ή εξάσκηση."));
-    const auto index = indexOf(bank);
     PrintDocument doc;
     doc.title = QStringLiteral("Τα λάθη μου");
     doc.date = date;
@@ -258,8 +210,8 @@ PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
                                                : QStringLiteral("οι πιο συχνές πρώτες"))));
     for (qsizetype i = 0; i < mistakes.size(); ++i) {
         const StoredMistake& m = mistakes[i];
-        const Question* now = index.value(m.question.id);
-        const bool changed = !now || questionVersionHash(*now) != m.hash;
+        const bool changed =
+            !bank.find(m.question.id) || bank.versionHashOf(m.question.id) != m.hash;
         PrintBlock block =
             questionBlock(QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(i + 1).arg(m.question.id),
                           m.question, AnswerMarks::None);

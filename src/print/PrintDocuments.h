@@ -37,10 +37,9 @@ PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QLi
 
 // My mistakes, as readMistakes() gives them: each with the answer marked
 // the last time, the correct one and the explanation; a question the bank
-// has changed or dropped since is printed as stored, with a note. Throws
-// AppError with no mistakes: no empty document.
-PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes,
-                               const std::vector<Question>& bank,
+// has changed or dropped since (by the catalogue's version hashes) is printed
+// as stored, with a note. Throws AppError with no mistakes: no empty document.
+PrintDocument mistakesDocument(const QList<StoredMistake>& mistakes, const BankContents& bank,
                                const Explanations& explanations, MistakeOrder order,
                                const QDate& date);
 

@@ -199,19 +199,18 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
     switch (cmbDocument->currentIndex()) {
     case PracticePaper: {
         const int type = cmbExamType->currentData().toInt();
-        if (!m_typeSets.contains(type))
-            m_typeSets.insert(type, examTypeSet(m_catalogue, type));
         const auto number = quint32(spnNumber->value());
-        return practicePaperDocument(bank,
-                                     drawPracticePaper(bank, m_typeSets.value(type), type, number),
-                                     type, number, date);
+        return practicePaperDocument(
+            bank, drawPracticePaper(bank, examTypeSet(m_catalogue, type), type, number), type,
+            number, date);
     }
     case MyMistakes: {
         const auto order = MistakeOrder(cmbOrder->currentData().toInt());
         const QList<StoredMistake> mistakes = readMistakes(m_store.database(), order);
         if (mistakes.isEmpty())
             throw AppError(QStringLiteral("Δεν υπάρχουν ακόμη λάθη για εκτύπωση."));
-        return mistakesDocument(mistakes, bank, m_catalogue.explanations(), order, date);
+        return mistakesDocument(mistakes, *m_catalogue.contents(), m_catalogue.explanations(),
+                                order, date);
     }
     case ChapterBooklet: {
         const int chapter = cmbChapter->currentData().toInt();

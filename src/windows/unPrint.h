@@ -89,6 +89,5 @@ private:
     QPrinter m_previewPrinter;
     std::optional<PrintDocument> m_document;
     std::unique_ptr<PageComposition> m_pages;
-    QHash<int, QSet<int>> m_typeSets;
     int m_previewPages = 0;
 };

@@ -1,3 +1,4 @@
+#include "exam/BlockDraw.h"
 #include "exam/ExamSession.h"
 #include "exam/PaperDraw.h"
 #include "questionbank/rtdm.h"
@@ -366,6 +367,71 @@ private slots:
         std::mt19937 generator(42);
         drawPaper(*m_full, session, 4, generator);
         QCOMPARE(paper(), first);
+    }
+
+    // A paper drawn from plain candidates, as printing and the calibration
+    // draw: no id twice, each from its own block's list; a block short of
+    // candidates, or with no list at all, refused with nothing drawn.
+    void drawnByBlocksFromCandidates_data()
+    {
+        QTest::addColumn<QList<QList<int>>>("candidates");
+        QTest::addColumn<QString>("refusal");
+        const auto ids = [](int from, int to) {
+            QList<int> list;
+            for (int id = from; id <= to; ++id)
+                list << id;
+            return list;
+        };
+        QTest::addRow("exactly enough")
+            << QList<QList<int>>{ids(566, 595), ids(694, 713)} << QString();
+        QTest::addRow("more than enough")
+            << QList<QList<int>>{ids(566, 693), ids(694, 760)} << QString();
+        QTest::addRow("a short block")
+            << QList<QList<int>>{ids(566, 693), ids(694, 712)}
+            << "κεφάλαιο «Γ` Νομικό Πλαίσιο»: χρειάζονται 20, υπάρχουν 19";
+        QTest::addRow("no list for a block")
+            << QList<QList<int>>{ids(566, 693)}
+            << "κεφάλαιο «Γ` Νομικό Πλαίσιο»: χρειάζονται 20, υπάρχουν 0";
+    }
+
+    void drawnByBlocksFromCandidates()
+    {
+        QFETCH(QList<QList<int>>, candidates);
+        QFETCH(QString, refusal);
+        std::vector<std::vector<int>> lists;
+        for (const QList<int>& list : candidates)
+            lists.emplace_back(list.begin(), list.end());
+        std::mt19937 generator(7);
+        QList<int> paper;
+        const QString error = appErrorText(
+            [&] { paper = drawByBlocks(ExamTypes[Kat1Apal], lists, generator, "φύλλο δοκιμής"); });
+        if (!refusal.isEmpty()) {
+            QVERIFY2(error.contains("για φύλλο δοκιμής") && error.contains(refusal),
+                     qPrintable(error));
+            QVERIFY(paper.isEmpty());
+            return;
+        }
+        QCOMPARE(error, QString());
+        QCOMPARE(paper.size(), kCount[4]);
+        QCOMPARE(QSet<int>(paper.begin(), paper.end()).size(), paper.size());
+        for (int i = 1; i <= paper.size(); ++i)
+            QVERIFY2(candidates[blockOf(4, i)].contains(paper[i - 1]),
+                     qPrintable(QString("position %1: %2").arg(i).arg(paper[i - 1])));
+    }
+
+    // The candidates do not depend on the bank's row order: each block's ids
+    // of the set, in id order, each once.
+    void blockCandidatesInIdOrder()
+    {
+        std::vector<Question> bank;
+        for (const int id : {700, 570, 694, 566, 570, 600, 12, 800, 701}) {
+            Question q;
+            q.id = id;
+            bank.push_back(q);
+        }
+        const QSet<int> set{700, 570, 694, 566, 12, 800, 701}; // not 600
+        QCOMPARE(blockCandidates(ExamTypes[Kat1Apal], bank, set),
+                 (std::vector<std::vector<int>>{{566, 570}, {694, 700, 701}}));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "print/PrintPages.h"
 #include "progress/ProgressStore.h"
 #include "questionbank/FirebirdEnv.h"
+#include "questionbank/QuestionVersion.h"
 #include "questionbank/rtdm.h"
 #include "study/PracticeChoice.h"
 #include "testutil/AppErrorText.h"
@@ -583,7 +584,7 @@ private slots:
 
             const QString path = outPath("mistakes.pdf");
             const Explanations explanations{{570, "Επειδή E570 ισχύει ο νόμος του Ohm."}};
-            QCOMPARE(writePdf(path, mistakesDocument(newest, m_bank, explanations,
+            QCOMPARE(writePdf(path, mistakesDocument(newest, BankContents(m_bank), explanations,
                                                      MistakeOrder::Newest, m_date)),
                      PdfOutcome::Written);
             checkPages(path, "Τα λάθη μου");
@@ -598,6 +599,45 @@ private slots:
                 text.contains(QString("Σωστή απάντηση: %1) A570-%1").arg(bankQuestion(570).key)));
             QVERIFY(!text.contains("Q574"));
         }
+    }
+
+    // A mistake is noted as changed by the catalogue's version hashes: not
+    // while the bank holds the version answered, when it holds another or
+    // has dropped the question.
+    void mistakeChangedByTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("storedText");
+        QTest::addColumn<int>("bankId");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("the same version") << QString() << 566 << false;
+        QTest::newRow("another version") << "Q566 η παλιά διατύπωση" << 566 << true;
+        QTest::newRow("no longer in the bank") << QString() << 567 << true;
+    }
+
+    void mistakeChangedByTheCatalogue()
+    {
+        QFETCH(QString, storedText);
+        QFETCH(int, bankId);
+        QFETCH(bool, noted);
+        const auto question = [&](int id) {
+            return *std::find_if(m_bank.begin(), m_bank.end(),
+                                 [id](const Question& q) { return q.id == id; });
+        };
+        StoredMistake m;
+        m.question = question(566);
+        if (!storedText.isEmpty())
+            m.question.text = storedText;
+        m.hash = questionVersionHash(m.question);
+        m.marked = m.question.key % 4 + 1;
+        m.lastWrong = QDateTime(QDate(2026, 12, 1), QTime(9, 0), QTimeZone::utc());
+        m.wrongCount = 1;
+        const PrintDocument doc = mistakesDocument({m}, BankContents({question(bankId)}), {},
+                                                   MistakeOrder::Newest, m_date);
+        QString html;
+        for (const PrintBlock& block : doc.blocks)
+            for (const PrintPart& part : block.parts)
+                html += part.html;
+        QCOMPARE(html.contains("Η ερώτηση έχει αλλάξει στην τράπεζα"), noted);
     }
 
     // A store of the first format, read where it could not be brought up to
@@ -702,7 +742,7 @@ private slots:
         const QString error = appErrorText([&] {
             switch (what) {
             case 0:
-                mistakesDocument({}, m_bank, {}, MistakeOrder::Newest, m_date);
+                mistakesDocument({}, BankContents(m_bank), {}, MistakeOrder::Newest, m_date);
                 break;
             case 1:
                 bookletDocument(bookmarkedQuestions(m_bank, {}), "Σημειωμένες", true, {}, m_date);
