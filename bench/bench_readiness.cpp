@@ -90,12 +90,7 @@ BENCHMARK(BM_ReadinessFourTypesOnly)->Unit(benchmark::kMillisecond)->Repetitions
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QCoreApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QCoreApplication> program(argc, argv);
     {
         Tdm bank;
         bank.connectBank();
@@ -122,7 +117,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     return 0;
 }

@@ -75,12 +75,7 @@ BENCHMARK(BM_ReadinessWindowWithChart)->Unit(benchmark::kMillisecond)->Repetitio
 
 int main(int argc, char** argv)
 {
-    blockTerminationSignals();
-    ensureUtf8CharacterType();
-    QApplication app(argc, argv);
-    const FirebirdEngine engine;
-    const auto folder = enterDemoCopy();
-    benchmark::Initialize(&argc, argv);
+    BenchProgram<QApplication> program(argc, argv);
     bank = new Tdm();
     bank->connectBank();
     catalogue = new BankCatalogue(*bank);
@@ -90,8 +85,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    program.run();
     storeDir.reset();
     delete catalogue;
     delete bank;
