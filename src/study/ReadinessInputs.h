@@ -50,7 +50,8 @@ struct DayReadiness
 
 // The days with answers among the last days local days up to now's, oldest
 // first, each type's figure made from the answers given by that day's end
-// (now, for today). A type with fewer than readiness::kMinimumAnswers
+// (now, for today; an answer timed after now counts as given now, as in
+// readinessOfTypes). A type with fewer than readiness::kMinimumAnswers
 // answers then gets only its count of answers.
 std::vector<DayReadiness>
 readinessHistory(const BankContents& bank,
