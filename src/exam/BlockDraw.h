@@ -13,7 +13,7 @@
 // A paper drawn from plain inputs rather than the bank's question query:
 // each block of an exam type's composition from its own candidates, without
 // replacement, for whoever holds the questions themselves (the printed
-// practice papers).
+// practice papers, the calibration's simulated exams).
 
 // Each block's candidates: the ids of the bank's questions in the block's
 // chapter range that typeSet holds, in id order and each once, so that the

@@ -1,5 +1,6 @@
 #include "Simulation.h"
 
+#include "exam/BlockDraw.h"
 #include "exam/ExamSession.h"
 #include "exam/PaperComposition.h"
 #include "progress/AnswerEvents.h"
@@ -168,31 +169,12 @@ int answerOf(const TErotisi& slot, double chance, std::mt19937& random)
     return 1 + (slot.Sosto - 1 + other(random)) % 4;
 }
 
-// The paper as the exam draws it: per position, an id of the block's range
-// and the type's set not drawn before, every one equally likely.
-std::vector<int> drawPaper(int type, const std::vector<bool>& inSet, std::mt19937& random)
-{
-    const ExamTypeInfo& info = ExamTypes[type];
-    std::vector<int> paper;
-    for (int i = 1; i <= info.erotiseisCount; ++i) {
-        const PaperBlock& block = info.blocks[blockOfPosition(info, i)];
-        std::uniform_int_distribution<int> pick(block.rangeFrom(), block.rangeTo() - 1);
-        for (;;) {
-            const int id = pick(random);
-            if (id <= kBankSize && inSet[size_t(id)] &&
-                std::find(paper.begin(), paper.end(), id) == paper.end()) {
-                paper.push_back(id);
-                break;
-            }
-        }
-    }
-    return paper;
-}
-
 struct Run
 {
     const std::vector<Question>& bank;
     const std::array<std::vector<int>, kExamTypeCount + 1>& sets;
+    // Each type's blocks' candidates, as its papers are drawn from.
+    const std::array<std::vector<std::vector<int>>, kExamTypeCount + 1>& candidates;
     const readiness::Method& method;
     std::mt19937& random;
 };
@@ -235,19 +217,20 @@ bool practise(Run& run, Candidate& candidate, ProgressStore& store, int type, do
 
 // An exam of the type; its verdict, or -1 when the store did not take it.
 int sitExam(double& share, Run& run, Candidate& candidate, ProgressStore& store, int type,
-            double day, const std::vector<bool>& inSet)
+            double day)
 {
     ExamSession session(SessionRules::exam());
     session.setNow([&] { return timeOf(day + session.ClockSeconds / 86400.0); });
-    const std::vector<int> paper = drawPaper(type, inSet, run.random);
+    const QList<int> paper = drawByBlocks(ExamTypes[type], run.candidates[size_t(type)], run.random,
+                                          QStringLiteral("εξέταση τύπου %1").arg(type));
     session.ErotiseisCount = int(paper.size());
     session.ExamType = type;
-    std::vector<int> marks(paper.size() + 1, 0);
+    std::vector<int> marks(size_t(paper.size()) + 1, 0);
     std::uniform_real_distribution<double> uniform(0, 1);
     for (int k = 1; k <= session.ErotiseisCount; ++k) {
-        session.Erotiseis[k] = slotOf(run.bank[size_t(paper[size_t(k - 1)] - 1)]);
+        session.Erotiseis[k] = slotOf(run.bank[size_t(paper[k - 1] - 1)]);
         session.Erotiseis[k].ExamType = type;
-        const double chance = candidate.chance(paper[size_t(k - 1)], day);
+        const double chance = candidate.chance(paper[k - 1], day);
         // Unsure of a question it would get wrong, it sometimes leaves it.
         marks[size_t(k)] = answerOf(session.Erotiseis[k], chance, run.random);
         if (marks[size_t(k)] != session.Erotiseis[k].Sosto && uniform(run.random) < 0.08)
@@ -255,7 +238,7 @@ int sitExam(double& share, Run& run, Candidate& candidate, ProgressStore& store,
     }
     session.CurrentErotisi = 1;
     session.start();
-    std::vector<bool> passedBy(paper.size() + 1, false);
+    std::vector<bool> passedBy(size_t(paper.size()) + 1, false);
     std::uniform_int_distribution<int> seconds(20, 60);
     while (session.TestRunning) {
         const int k = session.CurrentErotisi;
@@ -297,22 +280,24 @@ std::vector<ExamOutcome> simulate(const Settings& settings, QString* error)
     const std::vector<Question> bank = simulatedBank();
     const BankContents contents(bank);
     std::array<std::vector<int>, kExamTypeCount + 1> sets;
-    std::vector<bool> inSet(size_t(kBankSize) + 1, true);
+    std::array<std::vector<std::vector<int>>, kExamTypeCount + 1> candidates;
     for (int t = 1; t <= kExamTypeCount; ++t) {
+        const ExamTypeInfo& info = ExamTypes[t];
         for (const Question& q : bank) {
-            const ExamTypeInfo& info = ExamTypes[t];
             for (int b = 0; b < info.blockCount; ++b) {
                 if (info.blocks[b].holds(q.id))
                     sets[size_t(t)].push_back(q.id);
             }
         }
+        candidates[size_t(t)] =
+            blockCandidates(info, bank, QSet<int>(sets[size_t(t)].begin(), sets[size_t(t)].end()));
     }
     std::normal_distribution<double> normal(0, 1);
     std::vector<double> difficulty(size_t(kBankSize) + 1, 0.0);
     for (double& d : difficulty)
         d = normal(random);
 
-    Run run{bank, sets, settings.method, random};
+    Run run{bank, sets, candidates, settings.method, random};
     std::vector<ExamOutcome> outcomes;
     std::uniform_int_distribution<int> typeOf(1, kExamTypeCount);
     std::uniform_int_distribution<int> rounds(0, 3);
@@ -349,7 +334,7 @@ std::vector<ExamOutcome> simulate(const Settings& settings, QString* error)
                     o.answers = figures[size_t(type)].answers;
                     o.expectedShare = figures[size_t(type)].expectedRight /
                                       std::max(1, figures[size_t(type)].count);
-                    const int verdict = sitExam(o.share, run, candidate, store, type, day, inSet);
+                    const int verdict = sitExam(o.share, run, candidate, store, type, day);
                     if (verdict < 0) {
                         *error = QStringLiteral("an exam was not stored");
                         return {};
