@@ -5,6 +5,8 @@
 //     [--neutral P] [--unseen-share S]
 #include "Simulation.h"
 
+#include "study/Readiness.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -162,6 +164,15 @@ int main(int argc, char** argv)
     for (int p = 0; p < kProfileCount; ++p) {
         print(profileName(Profile(p)), measure(outcomes, [&](const ExamOutcome& o) {
                   return given(o) && o.profile == Profile(p);
+              }));
+    }
+    // What the window shows: a figure from readiness::kMinimumAnswers answers on.
+    std::printf("\nFrom the window's limit of %d answers:\n", readiness::kMinimumAnswers);
+    const auto shown = [&](const ExamOutcome& o) { return o.answers >= readiness::kMinimumAnswers; };
+    print("all", measure(outcomes, shown));
+    for (int p = 0; p < kProfileCount; ++p) {
+        print(profileName(Profile(p)), measure(outcomes, [&](const ExamOutcome& o) {
+                  return shown(o) && o.profile == Profile(p);
               }));
     }
     std::printf("\nEvery exam, with a figure or not:\n");
