@@ -344,7 +344,7 @@ std::vector<ExamOutcome> simulate(const Settings& settings, QString* error)
                     day += gap(random);
                 }
             }
-            for (const QString& suffix : {"", "-wal", "-shm"})
+            for (const char* suffix : {"", "-wal", "-shm"})
                 QFile::remove(path + suffix);
         }
     }
