@@ -22,7 +22,7 @@
 
 namespace {
 
-std::vector<Question> g_bank;
+BankContents g_contents;
 QSet<int> g_entrySet;
 Explanations g_explanations;
 QString g_out;
@@ -39,18 +39,15 @@ void BM_PaperToPdf(benchmark::State& state)
     quint32 number = 1;
     int pictures = 0;
     for (auto _ : state) {
-        const QList<int> ids = drawPracticePaper(g_bank, g_entrySet, 1, number++);
+        const QList<int> ids = drawPracticePaper(g_contents.questions(), g_entrySet, 1, number++);
         const PrintDocument doc =
-            practicePaperDocument(g_bank, ids, 1, number, QDate(2026, 12, 18));
+            practicePaperDocument(g_contents, ids, 1, number, QDate(2026, 12, 18));
         if (writePdf(g_out, doc) != PdfOutcome::Written)
             state.SkipWithError("not written");
         state.PauseTiming();
         pictures = 0;
-        for (const int id : ids) {
-            const auto it = std::find_if(g_bank.begin(), g_bank.end(),
-                                         [id](const Question& q) { return q.id == id; });
-            pictures += it->picture != u"0";
-        }
+        for (const int id : ids)
+            pictures += g_contents.find(id)->picture != u"0";
         state.ResumeTiming();
     }
     state.counters["pictures"] = pictures;
@@ -63,15 +60,15 @@ BENCHMARK(BM_PaperToPdf)->Unit(benchmark::kMillisecond)->Repetitions(10);
 void BM_PaperOfEveryPictureToPdf(benchmark::State& state)
 {
     QList<int> ids;
-    for (const Question& q : g_bank)
+    for (const Question& q : g_contents.questions())
         if (q.picture != u"0" && ids.size() < 100)
             ids << q.id;
     const int pictures = int(ids.size());
-    for (const Question& q : g_bank)
+    for (const Question& q : g_contents.questions())
         if (q.picture == u"0" && ids.size() < 100)
             ids << q.id;
     for (auto _ : state) {
-        const PrintDocument doc = practicePaperDocument(g_bank, ids, 1, 1, QDate(2026, 12, 18));
+        const PrintDocument doc = practicePaperDocument(g_contents, ids, 1, 1, QDate(2026, 12, 18));
         if (writePdf(g_out, doc) != PdfOutcome::Written)
             state.SkipWithError("not written");
     }
@@ -83,11 +80,10 @@ BENCHMARK(BM_PaperOfEveryPictureToPdf)->Unit(benchmark::kMillisecond)->Repetitio
 std::vector<const Question*> wholeBank()
 {
     std::vector<const Question*> all;
-    for (const Question& q : g_bank)
+    for (const Question& q : g_contents.questions())
         all.push_back(&q);
-    std::sort(all.begin(), all.end(), [](const Question* a, const Question* b) {
-        return a->id < b->id;
-    });
+    std::sort(all.begin(), all.end(),
+              [](const Question* a, const Question* b) { return a->id < b->id; });
     return all;
 }
 
@@ -117,8 +113,8 @@ BENCHMARK(BM_BookletOfTheBankToPdf)->Unit(benchmark::kMillisecond)->Repetitions(
 // document, then page 1 painted on an A4 image at 96 dpi.
 void BM_PaperFirstPage(benchmark::State& state)
 {
-    const QList<int> ids = drawPracticePaper(g_bank, g_entrySet, 1, 77);
-    const PrintDocument doc = practicePaperDocument(g_bank, ids, 1, 77, QDate(2026, 12, 18));
+    const QList<int> ids = drawPracticePaper(g_contents.questions(), g_entrySet, 1, 77);
+    const PrintDocument doc = practicePaperDocument(g_contents, ids, 1, 77, QDate(2026, 12, 18));
     for (auto _ : state) {
         const PageComposition pages(doc, defaultPrintPageLayout());
         QImage image(794, 1123, QImage::Format_RGB32);
@@ -140,7 +136,7 @@ int main(int argc, char** argv)
     {
         Tdm dm;
         dm.connectBank();
-        g_bank = dm.catalogue().questions();
+        g_contents = *dm.catalogue().contents();
         g_entrySet = examTypeSet(dm.catalogue(), 1);
         BankExplanations explanations(dm.db, dm.SQLTransaction1);
         for (const BankExplanations::Row& row : explanations.rows())

@@ -27,15 +27,6 @@ QString esc(const QString& text)
     return html;
 }
 
-QHash<int, const Question*> indexOf(const std::vector<Question>& bank)
-{
-    QHash<int, const Question*> index;
-    index.reserve(qsizetype(bank.size()));
-    for (const Question& q : bank)
-        index.insert(q.id, &q);
-    return index;
-}
-
 QString keyText(int key)
 {
     return key >= 1 && key <= 4 ? QString::number(key) : QStringLiteral("καμία");
@@ -141,13 +132,12 @@ QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>&
                         QStringLiteral("φύλλο εξάσκησης «%1»").arg(printExamTypeName(examType)));
 }
 
-PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QList<int>& ids,
-                                    int examType, quint32 number, const QDate& date)
+PrintDocument practicePaperDocument(const BankContents& bank, const QList<int>& ids, int examType,
+                                    quint32 number, const QDate& date)
 {
-    const auto index = indexOf(bank);
     std::vector<const Question*> questions;
     for (const int id : ids) {
-        const Question* q = index.value(id);
+        const Question* q = bank.find(id);
         if (!q)
             throw AppError(QStringLiteral("Η ερώτηση %1 δεν υπάρχει στην τράπεζα").arg(id));
         questions.push_back(q);
@@ -308,7 +298,7 @@ int examTypeOfSheet(const ResultSheet& sheet)
 }
 
 PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
-                             const std::vector<Question>& bank, const QDate& date)
+                             const BankContents& bank, const QDate& date)
 {
     if (sheet.size() < 2)
         throw AppError(QStringLiteral("Δεν υπάρχει αποτέλεσμα εξέτασης για εκτύπωση."));
@@ -317,7 +307,6 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
     const int correct = count - int(wrong.size() - 1);
     const int percent = percentage(correct, count);
     const int type = examTypeOfSheet(sheet);
-    const auto index = indexOf(bank);
 
     PrintDocument doc;
     doc.title = QStringLiteral("Το αποτέλεσμα της τελευταίας εξέτασης");
@@ -342,7 +331,7 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
         const int key = cellToInt(row.value(kColSosto));
         const QString number =
             QStringLiteral("%1. (Ερώτηση τράπεζας %2)").arg(row.value(kColPosition)).arg(id);
-        const Question* q = index.value(id);
+        const Question* q = bank.find(id);
         if (!q) {
             doc.blocks.push_back(headingBlock(
                 QStringLiteral("<p><b>%1</b> <i>Η ερώτηση δεν υπάρχει πια στην τράπεζα.</i><br>"
@@ -359,7 +348,7 @@ PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
     return doc;
 }
 
-PrintDocument lastResultDocument(const std::vector<Question>& bank, const QDate& date)
+PrintDocument lastResultDocument(const BankContents& bank, const QDate& date)
 {
     const QString path = resultFilePath();
     const QFileInfo file(path);

@@ -32,7 +32,7 @@ QList<int> drawPracticePaper(const std::vector<Question>& bank, const QSet<int>&
 
 // The paper of those ids: the questions numbered 1 to N, the answer grid, and
 // on pages of their own the key with each question's bank id.
-PrintDocument practicePaperDocument(const std::vector<Question>& bank, const QList<int>& ids,
+PrintDocument practicePaperDocument(const BankContents& bank, const QList<int>& ids,
                                     int examType, quint32 number, const QDate& date);
 
 // My mistakes, as readMistakes() gives them: each with the answer marked
@@ -61,11 +61,11 @@ PrintDocument bookletDocument(const std::vector<const Question*>& questions,
 // answers with the correct ones. Throws AppError for an empty sheet or a cell
 // that is not a number.
 PrintDocument resultDocument(const ResultSheet& sheet, const QDateTime& written,
-                             const std::vector<Question>& bank, const QDate& date);
+                             const BankContents& bank, const QDate& date);
 
 // The same from the result file the review window reads, dated by its last
 // change. Throws AppError when there is none or it cannot be read.
-PrintDocument lastResultDocument(const std::vector<Question>& bank, const QDate& date);
+PrintDocument lastResultDocument(const BankContents& bank, const QDate& date);
 
 // The exam type a sheet's rows fit (1 to 4), or 0.
 int examTypeOfSheet(const ResultSheet& sheet);

@@ -201,8 +201,9 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
         const int type = cmbExamType->currentData().toInt();
         const auto number = quint32(spnNumber->value());
         return practicePaperDocument(
-            bank, drawPracticePaper(bank, examTypeSet(m_catalogue, type), type, number), type,
-            number, date);
+            *m_catalogue.contents(),
+            drawPracticePaper(bank, examTypeSet(m_catalogue, type), type, number), type, number,
+            date);
     }
     case MyMistakes: {
         const auto order = MistakeOrder(cmbOrder->currentData().toInt());
@@ -228,7 +229,7 @@ PrintDocument TfrmPrint::buildDocument(const QDate& date)
             chkAnswers->isChecked() ? m_catalogue.explanations() : Explanations(), date);
     }
     default:
-        return lastResultDocument(bank, date);
+        return lastResultDocument(*m_catalogue.contents(), date);
     }
 }
 

@@ -35,7 +35,7 @@ private:
     QTemporaryDir m_work;
     QString m_previousDir;
     std::unique_ptr<Tdm> m_dm;
-    std::vector<Question> m_bank;
+    BankContents m_contents;
     QSet<int> m_kat1ASet;
     const QDate m_date{2026, 12, 18};
 
@@ -72,14 +72,14 @@ private:
 
     QList<int> drawnIds(int number)
     {
-        return drawPracticePaper(m_bank, m_kat1ASet, Kat1Apal, number);
+        return drawPracticePaper(m_contents.questions(), m_kat1ASet, Kat1Apal, number);
     }
 
     QString writePaper(int number, const QString& name)
     {
         const QString path = outPath(name);
         const PdfOutcome outcome = writePdf(
-            path, practicePaperDocument(m_bank, drawnIds(number), Kat1Apal, number, m_date));
+            path, practicePaperDocument(m_contents, drawnIds(number), Kat1Apal, number, m_date));
         return outcome == PdfOutcome::Written ? path : QString();
     }
 
@@ -160,7 +160,7 @@ private slots:
         m_dm = std::make_unique<Tdm>();
         m_dm->connectBank();
         BankCatalogue catalogue(*m_dm);
-        m_bank = catalogue.questions();
+        m_contents = *catalogue.contents();
         m_kat1ASet = examTypeSet(m_dm->catalogue(), Kat1Apal);
         QCOMPARE(m_kat1ASet.size(), 36 + 24);
     }
@@ -269,7 +269,8 @@ private slots:
         QFETCH(int, number);
         QFETCH(QString, message);
         const QString error = appErrorText([&] {
-            drawPracticePaper(m_bank, examTypeSet(m_dm->catalogue(), qBound(1, examType, 4)), examType,
+            drawPracticePaper(m_contents.questions(),
+                              examTypeSet(m_dm->catalogue(), qBound(1, examType, 4)), examType,
                               quint32(number));
         });
         QVERIFY2(error.contains(message), qPrintable(error));
@@ -288,7 +289,7 @@ private slots:
         BankCatalogue catalogue(*m_dm);
         const QList<int> ids = drawPracticePaper(catalogue.questions(), set, Kat1Apal, 99);
         QCOMPARE(writePdf(outPath("paper99.pdf"),
-                          practicePaperDocument(catalogue.questions(), ids, Kat1Apal, 99, m_date)),
+                          practicePaperDocument(*catalogue.contents(), ids, Kat1Apal, 99, m_date)),
                  PdfOutcome::Written);
 
         QCOMPARE(m_dm->sqlErotiseis.sql, statement);
@@ -300,7 +301,7 @@ private slots:
     // most its size at 96 dpi; a missing file leaves a note and the rest.
     void picturesAndTheMissingOne()
     {
-        const auto questions = chapterQuestions(m_bank, 2);
+        const auto questions = chapterQuestions(m_contents.questions(), 2);
         const QString path = outPath("chapter2.pdf");
         QCOMPARE(writePdf(path, bookletDocument(questions, "Κεφάλαιο Β", true, {}, m_date)),
                  PdfOutcome::Written);
@@ -338,8 +339,8 @@ private slots:
     // A question shorter than a page is on one page; only a longer one runs on.
     void questionsAreNotSplit()
     {
-        std::vector<const Question*> questions = chapterQuestions(m_bank, 2);
-        for (const Question* q : chapterQuestions(m_bank, 4))
+        std::vector<const Question*> questions = chapterQuestions(m_contents.questions(), 2);
+        for (const Question* q : chapterQuestions(m_contents.questions(), 4))
             questions.push_back(q);
         const PrintDocument doc = bookletDocument(questions, "Βιβλιαράκι", false, {}, m_date);
         const PageComposition pages(doc, defaultPrintPageLayout());
@@ -377,8 +378,8 @@ private slots:
     void textAsWritten()
     {
         const QString path = outPath("text.pdf");
-        QCOMPARE(writePdf(path, bookletDocument(bookmarkedQuestions(m_bank, {763}), "Σημειωμένες",
-                                                true, {}, m_date)),
+        QCOMPARE(writePdf(path, bookletDocument(bookmarkedQuestions(m_contents.questions(), {763}),
+                                                "Σημειωμένες", true, {}, m_date)),
                  PdfOutcome::Written);
         const QString text = pdf::pageTexts(path).join('\n');
         QVERIFY2(text.contains("Τι δείχνει <b> & R<5Ω;"), qPrintable(text));
@@ -391,7 +392,8 @@ private slots:
         const QPageLayout letter(QPageSize(QPageSize::Letter), QPageLayout::Landscape,
                                  QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
         const QString path = outPath("landscape.pdf");
-        const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(3), Kat1Apal, 3, m_date);
+        const PrintDocument doc =
+            practicePaperDocument(m_contents, drawnIds(3), Kat1Apal, 3, m_date);
         QCOMPARE(writePdf(path, doc, {}, letter), PdfOutcome::Written);
         checkPages(path, "Φύλλο εξάσκησης αρ. 3");
         const QString info = pdf::run("pdfinfo", {path});
@@ -402,8 +404,9 @@ private slots:
     // own painter, at its own resolution.
     void samePagesOnAnyDevice()
     {
-        std::vector<const Question*> questions = chapterQuestions(m_bank, 2);
-        questions.push_back(chapterQuestions(m_bank, 4).front()); // longer than a page
+        std::vector<const Question*> questions = chapterQuestions(m_contents.questions(), 2);
+        questions.push_back(
+            chapterQuestions(m_contents.questions(), 4).front()); // longer than a page
         const PrintDocument doc = bookletDocument(questions, "Κεφάλαια Β και Δ", true, {}, m_date);
         const QString viaWritePdf = outPath("at1200.pdf");
         QCOMPARE(writePdf(viaWritePdf, doc), PdfOutcome::Written);
@@ -425,7 +428,8 @@ private slots:
     {
         const QString folder = freshFolder("locked");
         const QString path = folder + "/έγγραφο.pdf";
-        const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(5), Kat1Apal, 5, m_date);
+        const PrintDocument doc =
+            practicePaperDocument(m_contents, drawnIds(5), Kat1Apal, 5, m_date);
         {
             const ReadOnly locked(folder);
             QVERIFY2(locked.error().isEmpty(), qPrintable(locked.error()));
@@ -452,7 +456,8 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("the earlier document");
         }
-        const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(6), Kat1Apal, 6, m_date);
+        const PrintDocument doc =
+            practicePaperDocument(m_contents, drawnIds(6), Kat1Apal, 6, m_date);
         {
             const FileSizeLimit limit(16 * 1024);
             const QString error = appErrorText([&] { writePdf(path, doc); });
@@ -476,7 +481,8 @@ private slots:
     {
         QFETCH(int, callsBeforeCancel);
         const QString folder = freshFolder("cancel");
-        const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(9), Kat1Apal, 9, m_date);
+        const PrintDocument doc =
+            practicePaperDocument(m_contents, drawnIds(9), Kat1Apal, 9, m_date);
         int calls = 0;
         int lastDone = -1;
         int lastTotal = 0;
@@ -496,7 +502,8 @@ private slots:
     // The progress runs up to its whole and never back.
     void progressMovesForward()
     {
-        const PrintDocument doc = practicePaperDocument(m_bank, drawnIds(10), Kat1Apal, 10, m_date);
+        const PrintDocument doc =
+            practicePaperDocument(m_contents, drawnIds(10), Kat1Apal, 10, m_date);
         QList<int> done;
         int total = 0;
         QCOMPARE(writePdf(outPath("progress.pdf"), doc,
@@ -515,7 +522,7 @@ private slots:
         const QString storePath = m_work.filePath("Images/Proodos.db");
         QFile::remove(storePath);
         const auto bankQuestion = [&](int id) {
-            for (const Question& q : m_bank)
+            for (const Question& q : m_contents.questions())
                 if (q.id == id)
                     return q;
             return Question{};
@@ -532,8 +539,7 @@ private slots:
             return q;
         };
         const auto wrongOf = [&](int id) { return 1 + bankQuestion(id).key % 4; };
-        const auto exam = [&](int day, ExamEnd end,
-                              std::vector<RecordedQuestion> questions) {
+        const auto exam = [&](int day, ExamEnd end, std::vector<RecordedQuestion> questions) {
             ExamRecord e;
             e.started = QDateTime(QDate(2026, 12, day), QTime(9, 0), QTimeZone::utc());
             e.ended = e.started.addSecs(600);
@@ -556,9 +562,8 @@ private slots:
                                         recorded(571, 2, bankQuestion(571).key)})),
                      ProgressStore::Outcome::Stored);
             // Broken off with Escape: its wrong answer counts nowhere.
-            QCOMPARE(
-                store.record(exam(3, ExamEnd::Escape, {recorded(574, 1, wrongOf(574))})),
-                ProgressStore::Outcome::Stored);
+            QCOMPARE(store.record(exam(3, ExamEnd::Escape, {recorded(574, 1, wrongOf(574))})),
+                     ProgressStore::Outcome::Stored);
             // Practice, newest: 575 as the bank had it before (another text).
             PracticeRecord p;
             p.answered = QDateTime(QDate(2026, 12, 4), QTime(18, 0), QTimeZone::utc());
@@ -584,7 +589,7 @@ private slots:
 
             const QString path = outPath("mistakes.pdf");
             const Explanations explanations{{570, "Επειδή E570 ισχύει ο νόμος του Ohm."}};
-            QCOMPARE(writePdf(path, mistakesDocument(newest, BankContents(m_bank), explanations,
+            QCOMPARE(writePdf(path, mistakesDocument(newest, m_contents, explanations,
                                                      MistakeOrder::Newest, m_date)),
                      PdfOutcome::Written);
             checkPages(path, "Τα λάθη μου");
@@ -619,10 +624,7 @@ private slots:
         QFETCH(QString, storedText);
         QFETCH(int, bankId);
         QFETCH(bool, noted);
-        const auto question = [&](int id) {
-            return *std::find_if(m_bank.begin(), m_bank.end(),
-                                 [id](const Question& q) { return q.id == id; });
-        };
+        const auto question = [&](int id) { return *m_contents.find(id); };
         StoredMistake m;
         m.question = question(566);
         if (!storedText.isEmpty())
@@ -704,7 +706,7 @@ private slots:
                                      QFileDevice::FileModificationTime));
         }
         const QString path = outPath("result.pdf");
-        QCOMPARE(writePdf(path, lastResultDocument(m_bank, m_date)), PdfOutcome::Written);
+        QCOMPARE(writePdf(path, lastResultDocument(m_contents, m_date)), PdfOutcome::Written);
         QFile::remove(resultFilePath());
         checkPages(path, "Το αποτέλεσμα της τελευταίας");
         const QString text = pdf::pageTexts(path).join('\n').simplified();
@@ -742,19 +744,20 @@ private slots:
         const QString error = appErrorText([&] {
             switch (what) {
             case 0:
-                mistakesDocument({}, BankContents(m_bank), {}, MistakeOrder::Newest, m_date);
+                mistakesDocument({}, m_contents, {}, MistakeOrder::Newest, m_date);
                 break;
             case 1:
-                bookletDocument(bookmarkedQuestions(m_bank, {}), "Σημειωμένες", true, {}, m_date);
+                bookletDocument(bookmarkedQuestions(m_contents.questions(), {}), "Σημειωμένες",
+                                true, {}, m_date);
                 break;
             case 2:
-                resultDocument(titles, {}, m_bank, m_date);
+                resultDocument(titles, {}, m_contents, m_date);
                 break;
             case 3:
-                resultDocument(bad, {}, m_bank, m_date);
+                resultDocument(bad, {}, m_contents, m_date);
                 break;
             default:
-                lastResultDocument(m_bank, m_date);
+                lastResultDocument(m_contents, m_date);
             }
         });
         QVERIFY2(error.contains(message), qPrintable(error));
