@@ -5,6 +5,7 @@
 #include "progress/ProgressReport.h"
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 
 namespace readiness {
@@ -357,32 +358,41 @@ public:
 
     const std::vector<std::pair<double, double>>& shifts() const { return m_shifts; }
 
-    // [shift] P(right = s) of the block.
-    const std::vector<std::vector<double>>& of(const BlockInput& block)
+    // The block's estimates and P(right = s), for each shift.
+    struct Block
     {
-        for (const Done& d : m_done)
+        const BlockInput* block;
+        std::vector<std::vector<double>> p;      // [shift][question]
+        std::vector<std::vector<double>> scores; // [shift][s]
+    };
+
+    const Block& shifted(const BlockInput& block)
+    {
+        for (const Block& d : m_done)
             if (d.block->draw == block.draw && d.block->ids == block.ids)
-                return d.byShift;
+                return d;
         std::vector<double> p;
         p.reserve(block.ids.size());
         for (int id : block.ids)
             p.push_back(m_knowledge.p(id, block.chapter));
-        Done d{&block, {}};
-        for (const auto& shift : m_shifts)
-            d.byShift.push_back(blockScoreDistribution(shiftedAll(p, shift.first), block.draw));
+        Block d{&block, {}, {}};
+        for (const auto& shift : m_shifts) {
+            d.p.push_back(shiftedAll(p, shift.first));
+            d.scores.push_back(blockScoreDistribution(d.p.back(), block.draw));
+        }
         m_done.push_back(std::move(d));
-        return m_done.back().byShift;
+        return m_done.back();
+    }
+
+    const std::vector<std::vector<double>>& of(const BlockInput& block)
+    {
+        return shifted(block).scores;
     }
 
 private:
-    struct Done
-    {
-        const BlockInput* block;
-        std::vector<std::vector<double>> byShift;
-    };
     const Knowledge& m_knowledge;
     std::vector<std::pair<double, double>> m_shifts;
-    std::vector<Done> m_done;
+    std::deque<Block> m_done; // stays in place as it grows: callers hold references
 };
 
 // The type's figures, or only its answers where they are fewer than minimumAnswers.
@@ -510,7 +520,8 @@ std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& know
                                 int candidates)
 {
     std::vector<Gain> gains;
-    const TypeReadiness now = typeReadiness(type, knowledge);
+    BlockDistributions distributions(knowledge);
+    const TypeReadiness now = typeReadinessWith(type, knowledge, distributions, 0);
     if (!now.problem.isEmpty() || limit <= 0)
         return gains;
     for (const BlockInput& block : type.blocks) {
@@ -524,25 +535,17 @@ std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& know
     byGain(gains);
     gains.resize(std::min(gains.size(), size_t(std::max(candidates, limit))));
     // As typeReadiness, but only the candidate's block made again: for each
-    // shift, the other blocks' distributions convolved once.
-    const auto shifts = errorShifts(knowledge.spread);
+    // shift, the other blocks' distributions (made for the figure now)
+    // convolved once.
+    const auto& shifts = distributions.shifts();
     const size_t blocks = type.blocks.size();
-    std::vector<std::vector<std::vector<double>>> shiftedP(shifts.size()); // [shift][block]
-    std::vector<std::vector<std::vector<double>>> others(shifts.size());   // [shift][block]
+    std::vector<std::vector<std::vector<double>>> others(shifts.size()); // [shift][block]
     for (size_t k = 0; k < shifts.size(); ++k) {
-        std::vector<std::vector<double>> parts;
-        for (const BlockInput& block : type.blocks) {
-            std::vector<double> p;
-            for (int id : block.ids)
-                p.push_back(knowledge.p(id, block.chapter));
-            shiftedP[k].push_back(shiftedAll(std::move(p), shifts[k].first));
-            parts.push_back(blockScoreDistribution(shiftedP[k].back(), block.draw));
-        }
         for (size_t b = 0; b < blocks; ++b) {
             std::vector<double> rest{1.0};
             for (size_t c = 0; c < blocks; ++c)
                 if (c != b)
-                    rest = convolved(rest, parts[c]);
+                    rest = convolved(rest, distributions.of(type.blocks[c])[k]);
             others[k].push_back(std::move(rest));
         }
     }
@@ -554,7 +557,7 @@ std::vector<Gain> questionGains(const ExamTypeInput& type, const Knowledge& know
         const size_t at = size_t(std::find(ids.begin(), ids.end(), g.bankId) - ids.begin());
         double pass = 0;
         for (size_t k = 0; k < shifts.size(); ++k) {
-            std::vector<double> p = shiftedP[k][b];
+            std::vector<double> p = distributions.shifted(type.blocks[b]).p[k];
             p[at] = 1.0;
             const std::vector<double> total =
                 convolved(others[k][b], blockScoreDistribution(p, type.blocks[b].draw));
